@@ -1,0 +1,31 @@
+# vorlane_library(<name> DEPS <targets...>)
+# Builds libs/<name>/src/*.cpp into the static library vorlane_<name>,
+# with libs/<name>/include as its public include root.
+function(vorlane_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  string(REPLACE "-" "_" cname ${name})
+  add_library(vorlane_${cname} STATIC ${srcs})
+  add_library(vorlane::${cname} ALIAS vorlane_${cname})
+  target_include_directories(vorlane_${cname} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                              PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(vorlane_${cname} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  if(VORLANE_BUILD_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    file(GLOB_RECURSE tsrcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+    if(tsrcs)
+      add_executable(${cname}_tests ${tsrcs})
+      target_link_libraries(${cname}_tests PRIVATE vorlane_${cname} GTest::gtest GTest::gtest_main GTest::gmock)
+      target_include_directories(${cname}_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+      target_compile_definitions(${cname}_tests PRIVATE VORLANE_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/tests/data"
+                                                      VORLANE_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+      gtest_discover_tests(${cname}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${cname})
+    endif()
+  endif()
+endfunction()
+
+# vorlane_bench(<name> <sources...> DEPS <targets...>)
+function(vorlane_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
