@@ -5,6 +5,10 @@ function(vorlane_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   string(REPLACE "-" "_" cname ${name})
+  if(NOT srcs)
+    # A layer whose first sources have not landed yet.
+    return()
+  endif()
   add_library(vorlane_${cname} STATIC ${srcs})
   add_library(vorlane::${cname} ALIAS vorlane_${cname})
   target_include_directories(vorlane_${cname} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
