@@ -6,7 +6,11 @@ function(vorlane_library name)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   string(REPLACE "-" "_" cname ${name})
   if(NOT srcs)
-    # A layer whose first sources have not landed yet.
+    # A layer whose first sources have not landed yet: headers only, so dependents still configure.
+    add_library(vorlane_${cname} INTERFACE)
+    add_library(vorlane::${cname} ALIAS vorlane_${cname})
+    target_include_directories(vorlane_${cname} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(vorlane_${cname} INTERFACE ${ARG_DEPS})
     return()
   endif()
   add_library(vorlane_${cname} STATIC ${srcs})
