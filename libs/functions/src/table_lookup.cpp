@@ -1,0 +1,7 @@
+#include "vorlane/functions/tables.hpp"
+
+namespace vorlane::functions {
+
+std::vector<FunctionSpec> lookup_function_table() { return {}; }
+
+}  // namespace vorlane::functions

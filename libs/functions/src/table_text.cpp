@@ -1,0 +1,7 @@
+#include "vorlane/functions/tables.hpp"
+
+namespace vorlane::functions {
+
+std::vector<FunctionSpec> text_function_table() { return {}; }
+
+}  // namespace vorlane::functions
