@@ -1,31 +1,203 @@
 #include "vorlane/core/typed_input.hpp"
 
 #include <cmath>
+#include <string>
 
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
 
-// Provisional: plain decimal numbers only; the full typed-input reading replaces this.
 namespace vorlane::core {
 
-std::optional<TypedNumber> parse_typed_number(std::string_view text, bool) {
-  auto v = numtext::parse_decimal(text);
-  if (!v || !std::isfinite(*v)) return std::nullopt;
-  return TypedNumber{*v, std::nullopt};
+namespace {
+
+// Reads a decimal number whose text had its thousands separators taken out.
+// Short texts are rebuilt on the stack so that grouped numbers need no allocation.
+std::optional<double> read_grouped(std::string_view t) noexcept {
+  std::size_t dot = t.find('.');
+  std::string_view int_part = t.substr(0, dot);
+  std::string_view frac_part = dot == std::string_view::npos ? std::string_view() : t.substr(dot);
+  char stack[64];
+  std::string heap;
+  char* out = stack;
+  if (t.size() > sizeof stack) {
+    try {
+      heap.resize(t.size());
+    } catch (...) {
+      return std::nullopt;
+    }
+    out = heap.data();
+  }
+  std::size_t n = 0;
+  std::size_t group = 0;
+  bool first = true;
+  for (std::size_t i = 0; i <= int_part.size(); ++i) {
+    if (i == int_part.size() || int_part[i] == ',') {
+      if (first ? (group < 1 || group > 3) : group != 3) return std::nullopt;
+      first = false;
+      group = 0;
+      continue;
+    }
+    out[n++] = int_part[i];
+    ++group;
+  }
+  for (char c : frac_part) out[n++] = c;
+  return numtext::parse_unsigned_decimal(std::string_view(out, n));
+}
+
+// The plain number reading: sign, currency sign, percent sign, thousands separators.
+std::optional<TypedNumber> read_number(std::string_view t) noexcept {
+  bool negative = false;
+  if (t.front() == '-' || t.front() == '+') {
+    negative = t.front() == '-';
+    t = utf8::trim_start(t.substr(1));
+    if (t.empty()) return std::nullopt;
+  }
+  bool currency = false;
+  if (t.front() == '$') {
+    currency = true;
+    t = utf8::trim_start(t.substr(1));
+    if (!negative) {
+      if (t.empty()) return std::nullopt;
+      if (t.front() == '-') {
+        negative = true;
+        t.remove_prefix(1);
+      }
+    }
+    if (t.empty()) return std::nullopt;
+  }
+  bool percent = false;
+  if (t.back() == '%') {
+    percent = true;
+    t = utf8::trim_end(t.substr(0, t.size() - 1));
+    if (t.empty()) return std::nullopt;
+  }
+  const bool grouped = t.find(',') != std::string_view::npos;
+  if (t.front() != '.' && !utf8::is_ascii_digit(t.front())) return std::nullopt;
+  std::optional<double> x = grouped ? read_grouped(t) : numtext::parse_unsigned_decimal(t);
+  if (!x || !std::isfinite(*x)) return std::nullopt;
+
+  double v = *x;
+  if (percent) v /= 100;
+  if (negative) v = -v;
+  const bool point = has_decimal_point(t);
+  std::optional<std::string_view> format;
+  if (currency) format = point ? kFormatCurrencyDecimal : kFormatCurrency;
+  else if (percent) format = point ? kFormatPercentDecimal : kFormatPercent;
+  else if (t.find_first_of("eE") != std::string_view::npos) format = kFormatScientific;
+  else if (grouped) format = point ? kFormatThousandsDecimal : kFormatThousands;
+  return TypedNumber{v, format};
+}
+
+// "1 1/2", "-2 3/4": a whole number, a space and a fraction.
+std::optional<TypedNumber> read_mixed_fraction(std::string_view s) noexcept {
+  std::size_t space = s.find(' ');
+  if (space == std::string_view::npos) return std::nullopt;
+  std::string_view whole_text = s.substr(0, space);
+  while (!whole_text.empty() && whole_text.front() == '-') whole_text.remove_prefix(1);
+  std::string_view rest = utf8::trim(s.substr(space + 1));
+  std::size_t slash = rest.find('/');
+  if (slash == std::string_view::npos) return std::nullopt;
+  auto whole = numtext::parse_decimal(whole_text);
+  auto num = numtext::parse_decimal(rest.substr(0, slash));
+  auto den = numtext::parse_decimal(rest.substr(slash + 1));
+  if (!whole || !num || !den || !std::isfinite(*whole) || *den == 0) return std::nullopt;
+  double v = *whole + *num / *den;
+  if (s.front() == '-') v = -v;
+  return TypedNumber{v, kFormatFraction};
+}
+
+std::optional<TypedNumber> read_time(std::string_view s) noexcept {
+  auto t = parse_time_text(s);
+  if (!t) return std::nullopt;
+  std::string_view format;
+  if (t->fraction >= 1) format = kFormatElapsedTime;
+  else if (t->seconds) format = t->am_pm ? kFormatTimeSecondsAmPm : kFormatTimeSeconds;
+  else format = t->am_pm ? kFormatTimeAmPm : kFormatTime;
+  return TypedNumber{t->fraction, format};
+}
+
+// Byte range of a run of white space.
+struct Run {
+  std::size_t begin = 0, end = 0;
+};
+
+// "3/14/2024 10:30": a date, a space, a time. A time has at most two words (the
+// number and an AM/PM suffix), so only spaces in the last two runs of white space
+// can split the text successfully; trying one space per run keeps this linear.
+std::optional<TypedNumber> read_date_time(std::string_view s, bool date1904) noexcept {
+  Run runs[2];
+  int count = 0;
+  for (std::size_t pos = 0; pos < s.size();) {
+    std::size_t start = pos;
+    char32_t cp = utf8::decode(s, pos);
+    if (!utf8::is_white_space(cp)) continue;
+    std::size_t end = pos;
+    while (end < s.size()) {
+      std::size_t next = end;
+      if (!utf8::is_white_space(utf8::decode(s, next))) break;
+      end = next;
+    }
+    if (count == 2) {
+      runs[0] = runs[1];
+      count = 1;
+    }
+    runs[count++] = {start, end};
+    pos = end;
+  }
+  for (int r = 0; r < count; ++r) {
+    std::string_view run = s.substr(runs[r].begin, runs[r].end - runs[r].begin);
+    std::size_t space = run.find(' ');
+    if (space == std::string_view::npos) continue;
+    std::size_t at = runs[r].begin + space;
+    auto date = parse_date_text(s.substr(0, at), date1904);
+    if (!date) continue;
+    auto time = parse_time_text(s.substr(at + 1));
+    if (!time) continue;
+    return TypedNumber{date->serial + time->fraction, kFormatDateTime};
+  }
+  return std::nullopt;
+}
+
+// The number reading and, when it fails, the fallback readings on the whole text.
+std::optional<TypedNumber> read_unbracketed(std::string_view s, bool date1904) noexcept {
+  if (s.empty()) return std::nullopt;
+  if (auto n = read_number(s)) return n;
+  if (auto n = read_mixed_fraction(s)) return n;
+  if (auto n = read_time(s)) return n;
+  if (auto d = parse_date_text(s, date1904)) return TypedNumber{d->serial, d->format};
+  return read_date_time(s, date1904);
+}
+
+}  // namespace
+
+std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904) noexcept {
+  // Accounting negatives, "(100)"; each pair of brackets negates what is inside,
+  // and a bracketed text that is not a number is not read any other way.
+  bool negate = false;
+  while (s.size() > 1 && s.front() == '(' && s.back() == ')') {
+    s = utf8::trim(s.substr(1, s.size() - 2));
+    negate = !negate;
+  }
+  auto n = read_unbracketed(s, date1904);
+  if (n && negate) n->value = -n->value;
+  return n;
 }
 
 TypedInput parse_typed_input(std::string_view text, bool date1904) {
   if (text.empty()) return {};
-  if (text[0] == '\'') return {Value::text(text.substr(1)), std::nullopt};
+  if (text.front() == '\'') return {Value::text(text.substr(1)), std::nullopt};
   std::string_view t = utf8::trim(text);
   if (utf8::eq_ignore_ascii_case(t, "true")) return {Value::boolean(true), std::nullopt};
   if (utf8::eq_ignore_ascii_case(t, "false")) return {Value::boolean(false), std::nullopt};
   if (auto e = parse_error_literal(t)) return {Value::error(*e), std::nullopt};
-  if (auto n = parse_typed_number(t, date1904)) return {Value::number(n->value == 0 ? 0.0 : n->value), n->format};
+  if (auto n = parse_typed_number(t, date1904)) {
+    if (!std::isfinite(n->value)) return {Value::error(CellError::Num), std::nullopt};
+    return {Value::number(n->value == 0 ? 0.0 : n->value), n->format};
+  }
   return {Value::text(text), std::nullopt};
 }
 
-std::optional<double> parse_number_text(std::string_view text) {
+std::optional<double> parse_number_text(std::string_view text) noexcept {
   auto n = parse_typed_number(utf8::trim(text), false);
   if (!n) return std::nullopt;
   return n->value;
