@@ -11,7 +11,7 @@
 namespace vorlane::functions {
 namespace {
 
-using namespace testing;
+using namespace fntest;
 
 TEST(ArgReaders, NumbersIntegersBooleansAndTexts) {
   auto a = args_of(R"(T(" 1234 ", TRUE, , "abc", #REF!, {"7",2}, 9007199254740994, -3.7, "12", "0.5"))");

@@ -12,7 +12,7 @@
 namespace vorlane::functions {
 namespace {
 
-using namespace testing;
+using namespace fntest;
 
 std::atomic<int> g_calls{0};
 

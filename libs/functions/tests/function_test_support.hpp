@@ -21,7 +21,7 @@
 #include "vorlane/functions/function_spec.hpp"
 #include "vorlane/functions/registry.hpp"
 
-namespace vorlane::functions::testing {
+namespace vorlane::functions::fntest {
 
 using core::Array;
 using core::CellError;
@@ -299,7 +299,7 @@ inline Value call_text(FunctionContext& ctx, std::string_view call_text) {
 
 inline Value call_text(std::string_view call_text) {
   TestContext ctx;
-  return vorlane::functions::testing::call_text(ctx, call_text);
+  return vorlane::functions::fntest::call_text(ctx, call_text);
 }
 
 // One row of a case table: a literal call and the literal result expected.
@@ -321,4 +321,4 @@ inline void expect_cases(std::span<const CallCase> cases) {
   expect_cases(ctx, cases);
 }
 
-}  // namespace vorlane::functions::testing
+}  // namespace vorlane::functions::fntest
