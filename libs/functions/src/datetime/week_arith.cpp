@@ -196,10 +196,12 @@ Num yearfrac(bool date1904, double start, double end, double basis_number) {
       return thirty_360(feb_end1 ? 30 : d1, d2);
     }
     case 1: {
-      const bool within_a_year = y1 == y2 || (y2 == y1 + 1 && (m2 < m1 || (m2 == m1 && d2 <= d1)));
-      if (within_a_year) {
-        const bool long_year = core::is_leap_year(y1) || leap_day_between(date1904, lo, hi, y1, y2) ||
-                               (m2 == 2 && d2 == 29);
+      // A span of at most a year counts 366 days when it holds a 29 February; within one
+      // calendar year a leap year counts 366 throughout.
+      const bool same_year = y1 == y2;
+      if (same_year || (y2 == y1 + 1 && (m2 < m1 || (m2 == m1 && d2 <= d1)))) {
+        const bool long_year = (same_year && core::is_leap_year(y1)) ||
+                               leap_day_between(date1904, lo, hi, y1, y2) || (m2 == 2 && d2 == 29);
         return days / (long_year ? 366.0 : 365.0);
       }
       auto after = core::date_to_serial(date1904, y2 + 1, 1, 1);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "finance/daycount.hpp"
-#include "finance/rounding.hpp"
+#include "vorlane/functions/args.hpp"
 
 namespace vorlane::functions::finance {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "finance/rounding.hpp"
+#include "vorlane/functions/args.hpp"
 #include "vorlane/core/utf8.hpp"
 
 namespace vorlane::functions::finance {
