@@ -129,7 +129,18 @@ bool numbers_match(double a, double b) {
 }
 
 bool texts_equal_ignore_case(std::string_view a, std::string_view b) {
-  core::LowercaseChars x(a), y(b);
+  // While both sides are ASCII, one byte is one lower-cased character on each side.
+  std::size_t i = 0, n = std::min(a.size(), b.size());
+  for (; i < n; ++i) {
+    char p = a[i], q = b[i];
+    if ((static_cast<unsigned char>(p) | static_cast<unsigned char>(q)) >= 0x80) break;
+    if (utf8::ascii_lower(p) != utf8::ascii_lower(q)) return false;
+  }
+  if (i == a.size() && i == b.size()) return true;
+  bool a_ascii_next = i == a.size() || static_cast<unsigned char>(a[i]) < 0x80;
+  bool b_ascii_next = i == b.size() || static_cast<unsigned char>(b[i]) < 0x80;
+  if (a_ascii_next && b_ascii_next) return false;  // one side ended, the other goes on
+  core::LowercaseChars x(a.substr(i)), y(b.substr(i));
   for (;;) {
     auto p = x.next_lowercase_char();
     auto q = y.next_lowercase_char();

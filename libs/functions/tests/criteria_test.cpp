@@ -183,6 +183,9 @@ TEST(Wildcards, LookupEquality) {
       {Value(), num(0), false, false},
       {txt(""), Value(), false, false},
       {txt("ABC"), txt("abc"), false, true},
+      {txt("ABC"), txt("abcd"), false, false},
+      {txt("x\xE2\x84\xAA"), txt("XK"), false, true},  // the Kelvin sign lower-cases to k
+      {txt("\xC3\x89t\xC3\xA9"), txt("\xC3\xA9T\xC3\x89"), false, true},
       {txt("Stra\xC3\x9F" "e"), txt("STRASSE"), false, false},  // full lower-casing: lengths differ
       {txt("b*"), txt("Banana"), true, true},
       {txt("b*"), txt("Banana"), false, false},
