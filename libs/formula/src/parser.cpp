@@ -1,0 +1,449 @@
+#include "vorlane/formula/parser.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "vorlane/core/numtext.hpp"
+#include "vorlane/core/utf8.hpp"
+#include "vorlane/formula/references.hpp"
+
+namespace vorlane::formula {
+
+namespace utf8 = core::utf8;
+using Tag = TokenKind::Tag;
+
+std::string normalize_function_name(std::string_view name) {
+  std::string up = utf8::ascii_uppercase(name);
+  std::string_view v = up;
+  if (v.starts_with("_XLFN._XLWS.")) return std::string(v.substr(12));
+  if (v.starts_with("_XLFN.") || v.starts_with("_XLWS.")) return std::string(v.substr(6));
+  if (v.starts_with("_XLUDF.")) return "_xludf." + std::string(v.substr(7));
+  return up;
+}
+
+Expr make_binary(BinaryOp op, Expr left, Expr right) {
+  if (op == BinaryOp::Range) {
+    auto* l = left.get_if<Expr::Ref>();
+    auto* r = right.get_if<Expr::Ref>();
+    if (l && r && r->sheet.is_none()) {
+      auto* lc = std::get_if<CellTarget>(&l->target);
+      auto* rc = std::get_if<CellTarget>(&r->target);
+      if (lc && rc) return Expr::ref(std::move(l->sheet), RangeTarget{lc->cell, rc->cell});
+    }
+  }
+  return Expr::binary(op, std::move(left), std::move(right));
+}
+
+namespace {
+
+std::optional<CellAddr> single_cell(std::string_view w) {
+  auto s = core::scan_cell_a1(w);
+  if (!s || !s->rest.empty()) return std::nullopt;
+  return CellAddr{s->row, s->col, s->row_absolute, s->col_absolute};
+}
+
+UnaryOp trim_op(TrimKind k) { return UnaryOp(static_cast<std::uint8_t>(k)); }
+
+// Binary operator written as an Op token: its node and precedence.
+bool binary_op_of(std::string_view t, BinaryOp& op, int& prec) {
+  if (t.size() == 2) {
+    if (t == "<>") op = BinaryOp::Ne;
+    else if (t == "<=") op = BinaryOp::Le;
+    else if (t == ">=") op = BinaryOp::Ge;
+    else return false;
+    prec = 10;
+    return true;
+  }
+  if (t.size() != 1) return false;
+  switch (t[0]) {
+    case '=': op = BinaryOp::Eq, prec = 10; return true;
+    case '<': op = BinaryOp::Lt, prec = 10; return true;
+    case '>': op = BinaryOp::Gt, prec = 10; return true;
+    case '&': op = BinaryOp::Concat, prec = 20; return true;
+    case '+': op = BinaryOp::Add, prec = 30; return true;
+    case '-': op = BinaryOp::Sub, prec = 30; return true;
+    case '*': op = BinaryOp::Mul, prec = 40; return true;
+    case '/': op = BinaryOp::Div, prec = 40; return true;
+    case '^': op = BinaryOp::Pow, prec = 50; return true;
+    default: return false;
+  }
+}
+
+// The state of one parse. Every method returns false after recording the error.
+class FormulaParser {
+ public:
+  FormulaParser(std::vector<Token> tokens, bool localized, std::uint32_t length)
+      : tokens_(std::move(tokens)), localized_(localized) {
+    eof_.kind = TokenKind::simple(Tag::Eof);
+    eof_.start = eof_.end = length;
+  }
+
+  std::expected<Expr, ParseError> run() {
+    Expr e;
+    if (!parse_binary(0, false, e)) return std::unexpected(std::move(error_));
+    if (cur().kind.tag != Tag::Eof) return std::unexpected(ParseError{unexpected(cur()), cur().start});
+    return e;
+  }
+
+ private:
+  std::vector<Token> tokens_;
+  std::size_t pos_ = 0;
+  int depth_ = 0;
+  bool localized_;
+  Token eof_;
+  ParseError error_;
+
+  // Reading past the end gives Eof.
+  const Token& at(std::size_t i) const { return i < tokens_.size() ? tokens_[i] : eof_; }
+  const Token& cur() const { return at(pos_); }
+  const Token& take() { return at(pos_++); }
+
+  bool fail(std::string message, std::uint32_t position) {
+    error_ = ParseError{std::move(message), position};
+    return false;
+  }
+  static std::string unexpected(const Token& t) { return "unexpected " + token_display(t.kind); }
+
+  bool parse_binary(int min, bool comma_is_union, Expr& out) {
+    if (++depth_ > kMaxNesting) return fail("formula is nested too deeply", cur().start);
+    Expr left;
+    if (!parse_primary(comma_is_union, left)) return false;
+    int postfix = 0;
+    for (;;) {
+      const Token& t = cur();
+      const Tag tag = t.kind.tag;
+      BinaryOp op;
+      int prec;
+      if (tag == Tag::Op && t.kind.text == "%") {
+        if (min > 70) break;
+        if (depth_ + postfix + 1 > kMaxNesting) return fail("formula is nested too deeply", t.start);
+        ++pos_;
+        left = Expr::unary(UnaryOp::Percent, std::move(left));
+        ++postfix;
+        continue;
+      }
+      if (tag == Tag::LParen) {
+        ExprKind k = left.kind();
+        if (k != ExprKind::Name && k != ExprKind::Call && k != ExprKind::Invoke && k != ExprKind::Paren) break;
+        if (depth_ + postfix + 1 > kMaxNesting) return fail("formula is nested too deeply", t.start);
+        ++pos_;
+        std::vector<Expr> args;
+        if (!parse_arguments(args)) return false;
+        left = Expr::invoke(std::move(left), std::move(args));
+        ++postfix;
+        continue;
+      }
+      if (tag == Tag::Trim) {
+        if (min > 90) break;
+        UnaryOp top = trim_op(t.kind.trim);
+        ++pos_;
+        Expr right;
+        if (!parse_binary(91, comma_is_union, right)) return false;
+        left = Expr::unary(top, make_binary(BinaryOp::Range, std::move(left), std::move(right)));
+        continue;
+      }
+      if (tag == Tag::Op) {
+        if (!binary_op_of(t.kind.text, op, prec)) break;
+      } else if (tag == Tag::Comma && comma_is_union) {
+        op = BinaryOp::Union, prec = 80;
+      } else if (tag == Tag::Colon) {
+        op = BinaryOp::Range, prec = 90;
+      } else if (tag == Tag::Space) {
+        op = BinaryOp::Intersect, prec = 85;
+      } else {
+        break;
+      }
+      if (prec < min) break;
+      ++pos_;
+      Expr right;
+      if (!parse_binary(prec + 1, comma_is_union, right)) return false;
+      left = make_binary(op, std::move(left), std::move(right));
+    }
+    --depth_;
+    out = std::move(left);
+    return true;
+  }
+
+  bool parse_primary(bool comma_is_union, Expr& out) {
+    const Token& t = take();
+    switch (t.kind.tag) {
+      case Tag::Number: out = Expr::number(t.kind.number); return true;
+      case Tag::Bool: out = Expr::boolean(t.kind.boolean); return true;
+      case Tag::Error: out = Expr::error(t.kind.error); return true;
+      case Tag::Text: out = Expr::text(t.kind.text); return true;
+      case Tag::Word: {
+        if (cur().kind.tag == Tag::Struct && !single_cell(t.kind.text)) {
+          const Token& s = take();
+          auto sr = parse_struct_ref(t.kind.text, s.kind.text);
+          if (!sr) return fail(std::move(sr.error()), s.start);
+          out = Expr::struct_ref(std::move(*sr));
+          return true;
+        }
+        return parse_reference(SheetPrefix(), t.kind.text, out);
+      }
+      case Tag::Sheet: {
+        SheetPrefix prefix =
+            t.kind.has_last ? SheetPrefix::span(t.kind.text, t.kind.last) : SheetPrefix::one(t.kind.text);
+        const Token& n = take();
+        if (n.kind.tag == Tag::Error && n.kind.error == core::CellError::Ref) {
+          out = Expr::error(core::CellError::Ref);
+          return true;
+        }
+        if (n.kind.tag == Tag::Word) return parse_reference(std::move(prefix), n.kind.text, out);
+        return fail("expected a reference after the sheet name, found " + token_display(n.kind), cur().start);
+      }
+      case Tag::Func: return parse_function(t, out);
+      case Tag::Struct: {
+        auto sr = parse_struct_ref("", t.kind.text);
+        if (!sr) return fail(std::move(sr.error()), cur().start);
+        out = Expr::struct_ref(std::move(*sr));
+        return true;
+      }
+      case Tag::Op:
+        if (t.kind.text == "+" || t.kind.text == "-") {
+          UnaryOp op = t.kind.text == "+" ? UnaryOp::Plus : UnaryOp::Neg;
+          Expr operand;
+          if (!parse_binary(60, comma_is_union, operand)) return false;
+          out = Expr::unary(op, std::move(operand));
+          return true;
+        }
+        if (t.kind.text == "@") {
+          Expr operand;
+          if (!parse_binary(95, comma_is_union, operand)) return false;
+          out = Expr::unary(UnaryOp::Implicit, std::move(operand));
+          return true;
+        }
+        break;
+      case Tag::LParen: {
+        Expr inner;
+        if (!parse_binary(0, true, inner)) return false;
+        const Token& close = cur();
+        if (close.kind.tag != Tag::RParen)
+          return fail("expected `)`, found " + token_display(close.kind), close.start);
+        ++pos_;
+        out = Expr::paren(std::move(inner));
+        return true;
+      }
+      case Tag::LBrace: return parse_array(out);
+      default: break;
+    }
+    return fail(unexpected(t), cur().start);
+  }
+
+  bool parse_function(const Token& t, Expr& out) {
+    std::string name = normalize_function_name(t.kind.text);
+    std::vector<Expr> args;
+    if (!parse_arguments(args)) return false;
+    if (args.size() == 1) {
+      if (name == "SINGLE") {
+        out = Expr::unary(UnaryOp::Implicit, std::move(args[0]));
+        return true;
+      }
+      if (name == "ANCHORARRAY") {
+        auto* r = args[0].get_if<Expr::Ref>();
+        if (r && std::holds_alternative<CellTarget>(r->target)) {
+          out = Expr::unary(UnaryOp::Spill, std::move(args[0]));
+          return true;
+        }
+      }
+      if (name == "_TRO_LEADING" || name == "_TRO_TRAILING" || name == "_TRO_ALL") {
+        UnaryOp op = name == "_TRO_LEADING"    ? UnaryOp::TrimLeading
+                     : name == "_TRO_TRAILING" ? UnaryOp::TrimTrailing
+                                               : UnaryOp::TrimAll;
+        out = Expr::unary(op, std::move(args[0]));
+        return true;
+      }
+    }
+    out = Expr::call(std::move(name), std::move(args));
+    return true;
+  }
+
+  // After "(": the arguments up to and including ")".
+  bool parse_arguments(std::vector<Expr>& args) {
+    if (cur().kind.tag == Tag::RParen) {
+      ++pos_;
+      return true;
+    }
+    for (;;) {
+      Tag tag = cur().kind.tag;
+      if (tag == Tag::RParen || tag == Tag::Comma) {
+        args.emplace_back();
+      } else {
+        Expr a;
+        if (!parse_binary(0, false, a)) return false;
+        args.push_back(std::move(a));
+      }
+      const Token& sep = take();
+      if (sep.kind.tag == Tag::Comma) continue;
+      if (sep.kind.tag == Tag::RParen) break;
+      return fail("expected `,` or `)`, found " + token_display(sep.kind), cur().start);
+    }
+    if (args.size() > kMaxArguments) return fail("too many arguments", cur().start);
+    return true;
+  }
+
+  bool parse_array(Expr& out) {
+    std::vector<std::vector<Expr>> rows(1);
+    for (;;) {
+      const Token& t = take();
+      Expr element;
+      switch (t.kind.tag) {
+        case Tag::Number: element = Expr::number(t.kind.number); break;
+        case Tag::Text: element = Expr::text(t.kind.text); break;
+        case Tag::Bool: element = Expr::boolean(t.kind.boolean); break;
+        case Tag::Error: element = Expr::error(t.kind.error); break;
+        case Tag::Op:
+          if (t.kind.text == "+" || t.kind.text == "-") {
+            const Token& n = take();
+            if (n.kind.tag != Tag::Number)
+              return fail("expected a number in array, found " + token_display(n.kind), cur().start);
+            element = Expr::number(t.kind.text == "-" ? -n.kind.number : n.kind.number);
+            break;
+          }
+          return fail("array constants may only contain constants, found " + token_display(t.kind), cur().start);
+        case Tag::Word:
+          if (localized_) {
+            if (utf8::eq_ignore_ascii_case(t.kind.text, "VERDADERO")) {
+              element = Expr::boolean(true);
+              break;
+            }
+            if (utf8::eq_ignore_ascii_case(t.kind.text, "FALSO")) {
+              element = Expr::boolean(false);
+              break;
+            }
+          }
+          [[fallthrough]];
+        default:
+          return fail("array constants may only contain constants, found " + token_display(t.kind), cur().start);
+      }
+      rows.back().push_back(std::move(element));
+      const Token& sep = take();
+      if (sep.kind.tag == Tag::Comma) continue;
+      if (sep.kind.tag == Tag::Semicolon) {
+        rows.emplace_back();
+        continue;
+      }
+      if (sep.kind.tag == Tag::RBrace) break;
+      return fail("expected `,`, `;` or `}`, found " + token_display(sep.kind), cur().start);
+    }
+    for (const auto& row : rows)
+      if (row.size() != rows[0].size()) return fail("array rows must have the same length", cur().start);
+    out = Expr::array(std::move(rows));
+    return true;
+  }
+
+  // A word after an optional sheet prefix: a cell, a range, whole rows or
+  // columns (with a following range or trim operator and spill sign), or a name.
+  bool parse_reference(SheetPrefix prefix, std::string_view word, Expr& out) {
+    const Token& t1 = cur();
+    const Token& t2 = at(pos_ + 1);
+    const bool range_op = t1.kind.tag == Tag::Colon || t1.kind.tag == Tag::Trim;
+    auto wrap = [&](Expr e) {
+      if (t1.kind.tag == Tag::Trim) return Expr::unary(trim_op(t1.kind.trim), std::move(e));
+      return e;
+    };
+
+    if (auto cell = single_cell(word)) {
+      if (range_op && t2.kind.tag == Tag::Word) {
+        if (auto end = single_cell(t2.kind.text)) {
+          out = wrap(Expr::ref(std::move(prefix), RangeTarget{*cell, *end}));
+          pos_ += 2;
+          return true;
+        }
+      }
+      out = Expr::ref(std::move(prefix), CellTarget{*cell});
+      if (t1.kind.tag == Tag::Op && t1.kind.text == "#") {
+        ++pos_;
+        out = Expr::unary(UnaryOp::Spill, std::move(out));
+      }
+      return true;
+    }
+
+    if (range_op && (t2.kind.tag == Tag::Word || t2.kind.tag == Tag::Number)) {
+      std::string second;
+      bool have_second = true;
+      if (t2.kind.tag == Tag::Word) {
+        second = t2.kind.text;
+      } else {
+        double v = t2.kind.number;
+        if (v >= 1 && v < 1e15 && v == std::floor(v))
+          second = core::numtext::format_int(std::int64_t(v));
+        else
+          have_second = false;
+      }
+      if (have_second) {
+        auto strip = [](std::string_view s) {
+          while (!s.empty() && s[0] == '$') s.remove_prefix(1);
+          return s;
+        };
+        const bool first_abs = !word.empty() && word[0] == '$';
+        const bool last_abs = !second.empty() && second[0] == '$';
+        auto c1 = core::parse_column_letters(strip(word));
+        auto c2 = core::parse_column_letters(strip(second));
+        if (c1 && c2) {
+          out = wrap(Expr::ref(std::move(prefix), ColsTarget{*c1, *c2, first_abs, last_abs}));
+          pos_ += 2;
+          return true;
+        }
+        auto r1 = parse_row_number(word);
+        auto r2 = parse_row_number(second);
+        if (r1 && r2) {
+          out = wrap(Expr::ref(std::move(prefix), RowsTarget{r1->row, r2->row, r1->absolute, r2->absolute}));
+          pos_ += 2;
+          return true;
+        }
+      }
+    }
+
+    switch (prefix.kind()) {
+      case SheetPrefix::Kind::One:
+        out = Expr::name(std::string(prefix.name()) + "!" + std::string(word));
+        return true;
+      case SheetPrefix::Kind::Span: return fail("invalid 3-D reference", t1.start);
+      case SheetPrefix::Kind::None: break;
+    }
+    if (!word.empty() && utf8::is_ascii_digit(word[0])) return fail(fmt::format("unexpected `{}`", word), t1.start);
+    if (utf8::starts_with_ignore_ascii_case(word, "_xleta.")) {
+      out = Expr::name(std::string(word.substr(7)));
+      return true;
+    }
+    out = Expr::name(std::string(word));
+    return true;
+  }
+};
+
+// A space is the intersection operator only between two operands: after an
+// error, word, structured reference or ")", and before an error, word, sheet
+// prefix, function or "(". Every other space is dropped.
+void filter_spaces(std::vector<Token>& tokens) {
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < tokens.size(); ++r) {
+    if (tokens[r].kind.tag == Tag::Space) {
+      if (w == 0 || r + 1 >= tokens.size()) continue;
+      Tag prev = tokens[w - 1].kind.tag;
+      Tag next = tokens[r + 1].kind.tag;
+      bool after = prev == Tag::Error || prev == Tag::Word || prev == Tag::Struct || prev == Tag::RParen;
+      bool before = next == Tag::Error || next == Tag::Word || next == Tag::Sheet || next == Tag::Func ||
+                    next == Tag::LParen;
+      if (!(after && before)) continue;
+    }
+    if (w != r) tokens[w] = std::move(tokens[r]);
+    ++w;
+  }
+  tokens.resize(w);
+}
+
+}  // namespace
+
+std::expected<Expr, ParseError> parse_formula(std::string_view text, bool localized) {
+  if (!text.empty() && text[0] == '=') text.remove_prefix(1);
+  if (text.size() > kMaxFormulaChars && utf8::count_code_points(text) > kMaxFormulaChars)
+    return std::unexpected(ParseError{fmt::format("formula is longer than {} characters", kMaxFormulaChars), 0});
+  auto tokens = tokenize_formula(text, localized);
+  if (!tokens) return std::unexpected(std::move(tokens.error()));
+  filter_spaces(*tokens);
+  return FormulaParser(std::move(*tokens), localized, std::uint32_t(text.size())).run();
+}
+
+}  // namespace vorlane::formula
