@@ -235,16 +235,14 @@ Value text_result(FnExpected<std::string> r) {
 
 // ---------------------------------------------------------------- rounding
 
-double round_significant(double x, int n) noexcept {
+double round_significant(double x, std::int64_t n) noexcept {
   if (x == 0.0 || !std::isfinite(x)) return x;
-  int p = n - 1;
-  if (p < 0) p = 0;
-  if (p > 30) p = 30;
-  auto back = core::numtext::parse_decimal(core::numtext::format_scientific(x, p));
+  std::int64_t p = n < 1 ? 0 : (n > 31 ? 30 : n - 1);
+  auto back = core::numtext::parse_decimal(core::numtext::format_scientific(x, static_cast<int>(p)));
   return back ? *back : x;
 }
 
-double round_to_decimals(double x, int d) noexcept {
+double round_to_decimals(double x, std::int64_t d) noexcept {
   if (x == 0.0 || !std::isfinite(x)) return x;
   // |x| as d.dddddddddddddde±XX: the 15 significant digits decide the rounding.
   std::string s = core::numtext::format_scientific(std::fabs(x), 14);

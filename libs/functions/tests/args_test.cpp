@@ -122,6 +122,9 @@ TEST(Rounding, DecimalsOnTheFifteenDigitText) {
   };
   for (const Case& c : cases) EXPECT_EQ(round_to_decimals(c.x, c.d), c.want) << c.x << " at " << c.d;
   EXPECT_TRUE(std::isinf(round_to_decimals(INFINITY, 2)));
+  // Places far beyond the clamp of ±400 behave as the clamp.
+  EXPECT_EQ(round_to_decimals(1.25, INT64_MAX), 1.25);
+  EXPECT_EQ(round_to_decimals(1.25, INT64_MIN), 0);
 }
 
 TEST(Rounding, SignificantDigits) {
@@ -131,6 +134,7 @@ TEST(Rounding, SignificantDigits) {
   // 40 digits are capped at 31, which reads back as the number itself.
   EXPECT_EQ(round_significant(0.1 + 0.2, 40), 0.1 + 0.2);
   EXPECT_EQ(round_significant(0, 3), 0);
+  EXPECT_EQ(round_significant(987, -5), 1000);
 }
 
 }  // namespace

@@ -95,9 +95,9 @@ core::Value text_result(FnExpected<std::string> r);
 // ---------------------------------------------------------------- rounding
 
 // x rounded to n significant digits (n capped at 31; 0 behaves as 1).
-double round_significant(double x, int n) noexcept;
+double round_significant(double x, std::int64_t n) noexcept;
 // x rounded half away from zero at the d-th decimal place, decided on its
 // 15-digit decimal text so that binary noise never decides (2.675 -> 2.68).
-double round_to_decimals(double x, int d) noexcept;
+double round_to_decimals(double x, std::int64_t d) noexcept;
 
 }  // namespace vorlane::functions
