@@ -29,6 +29,19 @@ std::int32_t sci_digits(double x, int count, char* out) {
   return neg ? -exp : exp;
 }
 
+// Adds one unit in the last of `count` digits; false when it carried out of the first one
+// (the digits are then 1 followed by zeros).
+bool increment_digits(std::uint8_t* d, int count) {
+  int i = count - 1;
+  while (i >= 0 && d[i] == 9) d[i--] = 0;
+  if (i >= 0) {
+    ++d[i];
+    return true;
+  }
+  d[0] = 1;
+  return false;
+}
+
 bool zeros_after(const char* digits, int from, int to) {
   for (int i = from; i < to; ++i)
     if (digits[i] != '0') return false;
@@ -51,6 +64,42 @@ std::optional<DigitRecord> significant_digits(double x) noexcept {
     rec.exponent = len - 1;
     return rec;
   }
+  // Fast path through the shortest round-trip form S (correctly rounded, at most 17 digits).
+  //  - At most 15 digits: S is the answer; x lies within 2.3 units of its 16th digit.
+  //  - 17 digits: S rounded to 16 digits is x's 16-digit rounding unless its 17th digit is 5.
+  //  - 16 digits: S may be one unit off x's 16-digit rounding, which cannot change the
+  //    15-digit result unless its 16th digit is 4, 5 or 6.
+  // The remaining cases, and ties on the 16th digit, take the exact path below.
+  {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const char* p = buf;
+    int n = 0;
+    std::uint8_t d[18];
+    for (; p < r.ptr && *p != 'e'; ++p)
+      if (*p != '.') d[n++] = static_cast<std::uint8_t>(*p - '0');
+    int exp = 0;
+    ++p;
+    const bool neg = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::from_chars(p, r.ptr, exp);
+    if (neg) exp = -exp;
+    bool fast = true;
+    if (n == 17) {
+      if (d[16] == 5) fast = false;
+      else if (d[16] > 5 && !increment_digits(d, 16)) ++exp;
+      n = 16;
+    } else if (n == 16) {
+      fast = d[15] < 4 || d[15] > 6;
+    }
+    if (fast) {
+      for (int i = 0; i < 15; ++i) rec.d[i] = i < n ? d[i] : 0;
+      rec.exponent = exp;
+      if (n == 16 && d[15] > 5 && !increment_digits(rec.d.data(), 15)) ++rec.exponent;
+      if (n == 16 && d[15] == 5) fast = false;  // a tie on the 16th digit needs the exact value
+      else return rec;
+    }
+  }
   char d16[16];
   rec.exponent = sci_digits(x, 16, d16);
   for (int i = 0; i < 15; ++i) rec.d[i] = static_cast<std::uint8_t>(d16[i] - '0');
@@ -72,16 +121,7 @@ std::optional<DigitRecord> significant_digits(double x) noexcept {
       for (int i = 0; i < 15; ++i) rec.d[i] = static_cast<std::uint8_t>(d15[i] - '0');
     }
   }
-  if (round_up) {
-    int i = 14;
-    while (i >= 0 && rec.d[i] == 9) rec.d[i--] = 0;
-    if (i >= 0) {
-      ++rec.d[i];
-    } else {
-      rec.d[0] = 1;
-      ++rec.exponent;
-    }
-  }
+  if (round_up && !increment_digits(rec.d.data(), 15)) ++rec.exponent;
   return rec;
 }
 

@@ -50,27 +50,45 @@ std::optional<std::string> format_general_number(double x, std::size_t width) {
     }
   }
 
+  // Scientific form: the most mantissa digits that fit. Each try rounds the 15 digits to
+  // e + 1 significant ones (half-up; a carry out gives 1 and the next exponent) and counts the
+  // text without building it.
   for (std::int64_t e = std::min<std::int64_t>(w, 14);; --e) {
+    std::uint8_t m[15];
+    const int keep = static_cast<int>(e) + 1;  // 1 to 15
+    std::copy(rec->d.begin(), rec->d.begin() + keep, m);
     std::int64_t exp10 = c;
-    SplitDigits parts = split_rounded_digits(*rec, 0, e);
-    if (parts.integer.size() > 1) {
-      parts = split_rounded_digits(*rec, -1, e);
-      exp10 = c + 1;
+    if (keep < 15 && rec->d[static_cast<std::size_t>(keep)] >= 5) {
+      int i = keep - 1;
+      while (i >= 0 && m[i] == 9) m[i--] = 0;
+      if (i >= 0) {
+        ++m[i];
+      } else {
+        m[0] = 1;
+        ++exp10;
+      }
     }
-    trim_trailing_zeros(parts.fraction);
-    std::string text;
-    if (neg) text += '-';
-    text += parts.integer.empty() ? std::string_view("0") : std::string_view(parts.integer);
-    if (!parts.fraction.empty()) {
-      text += '.';
-      text += parts.fraction;
-    }
-    text += 'E';
-    text += exp10 < 0 ? '-' : '+';
+    int frac = keep - 1;
+    while (frac > 0 && m[frac] == 0) --frac;
     const std::int64_t ae = exp10 < 0 ? -exp10 : exp10;
-    if (ae < 10) text += '0';
-    text += std::to_string(ae);
-    if (static_cast<std::int64_t>(text.size()) <= w) return text;
+    const std::string exp_digits = std::to_string(ae);
+    const std::int64_t len = (neg ? 1 : 0) + 1 + (frac > 0 ? 1 + frac : 0) + 2 +
+                             std::max<std::int64_t>(2, static_cast<std::int64_t>(exp_digits.size()));
+    if (len <= w) {
+      std::string text;
+      text.reserve(static_cast<std::size_t>(len));
+      if (neg) text += '-';
+      text += static_cast<char>('0' + m[0]);
+      if (frac > 0) {
+        text += '.';
+        for (int i = 1; i <= frac; ++i) text += static_cast<char>('0' + m[i]);
+      }
+      text += 'E';
+      text += exp10 < 0 ? '-' : '+';
+      if (ae < 10) text += '0';
+      text += exp_digits;
+      return text;
+    }
     if (e <= 0) return std::nullopt;
   }
 }

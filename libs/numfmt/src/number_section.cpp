@@ -23,12 +23,16 @@ struct Outputs {
   };
   std::string buf;
   std::vector<Span> out, before, repl;
+  // Placeholder positions by role, and a work text for one placeholder.
+  std::vector<std::size_t> int_ph, frac_ph, exp_ph, whole_ph, num_ph, den_ph;
+  std::string tmp;
 
   void reset(std::size_t n) {
     buf.clear();
     out.assign(n, {});
     before.assign(n, {});
     repl.assign(n, {});
+    for (auto* v : {&int_ph, &frac_ph, &exp_ph, &whole_ph, &num_ph, &den_ph}) v->clear();
   }
   Span put(std::string_view s) {
     Span sp{static_cast<std::uint32_t>(buf.size()), static_cast<std::uint32_t>(s.size()), true};
@@ -47,7 +51,7 @@ void fill_integer_digits(const Tokens& toks, std::span<const std::size_t> ph, st
                          bool grouping, bool force_zero, Outputs& o) {
   std::size_t remaining = digits.size();
   std::size_t pos = 0;  // characters counted from the right, fillers included
-  std::string tmp;      // built right to left
+  std::string& tmp = o.tmp;  // built right to left
   for (std::size_t k = ph.size(); k-- > 0;) {
     tmp.clear();
     auto emit = [&](char ch, bool space) {
@@ -146,7 +150,9 @@ bool render_fraction(const FormatSection& s, double u, Outputs& o) {
   std::size_t num_start = num_end;
   while (num_start > 0 && toks[num_start - 1].is(TokenKind::Digit)) --num_start;
 
-  Indices whole_ph, num_ph, den_ph;
+  Indices& whole_ph = o.whole_ph;
+  Indices& num_ph = o.num_ph;
+  Indices& den_ph = o.den_ph;
   for (std::size_t i = 0; i < num_start; ++i)
     if (toks[i].is(TokenKind::Digit)) whole_ph.push_back(i);
   for (std::size_t i = num_start; i <= num_end; ++i) num_ph.push_back(i);
@@ -277,7 +283,9 @@ SectionText render_number_section(const FormatSection& s, double x) {
       if (toks[i].is(TokenKind::DecimalPoint) && point == std::string::npos) point = i;
       if (toks[i].is(TokenKind::Exponent) && exp == std::string::npos) exp = i;
     }
-    Indices int_ph, frac_ph, exp_ph;
+    Indices& int_ph = o.int_ph;
+    Indices& frac_ph = o.frac_ph;
+    Indices& exp_ph = o.exp_ph;
     const std::size_t int_end = point != std::string::npos ? point : exp != std::string::npos ? exp : n;
     for (std::size_t i = 0; i < n; ++i) {
       if (!toks[i].is(TokenKind::Digit)) continue;
