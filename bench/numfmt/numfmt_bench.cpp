@@ -5,7 +5,9 @@
 #include <random>
 #include <vector>
 
+#include "vorlane/model/cell.hpp"
 #include "vorlane/numfmt/cache.hpp"
+#include "vorlane/numfmt/cell_text.hpp"
 #include "vorlane/numfmt/digits.hpp"
 #include "vorlane/numfmt/render.hpp"
 
@@ -84,6 +86,51 @@ void BM_SignificantDigits(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * vals.size()));
 }
 BENCHMARK(BM_SignificantDigits)->Unit(benchmark::kMillisecond);
+
+// A sheet of 100,000 cells over 20 styles, shown cell by cell: once through the shared cache
+// per cell, once with formats resolved per style.
+struct SheetFixture {
+  model::Workbook wb = model::workbook_new();
+  SheetFixture() {
+    std::vector<model::StyleId> ids;
+    for (const char* c : kCodes) {
+      model::Style s = model::default_style();
+      s.num_fmt = core::SharedText(c);
+      ids.push_back(model::style_table_intern(wb.styles, std::move(s)));
+    }
+    model::Sheet& sh = model::sheet_make_mut(wb.sheets[0]);
+    const auto& vals = values();
+    for (std::uint32_t i = 0; i < 100'000; ++i)
+      model::sheet_set_cell(sh, i / 20, i % 20, model::Cell{vals[i], {}, ids[i % 20]});
+  }
+};
+
+void BM_CellDisplayTextPerCell(benchmark::State& state) {
+  static SheetFixture fx;
+  const model::Sheet& sh = *fx.wb.sheets[0];
+  for (auto _ : state) {
+    std::size_t bytes = 0;
+    for (std::uint32_t r = 0; r < 5000; ++r)
+      for (std::uint32_t c = 0; c < 20; ++c) bytes += cell_display_text(fx.wb, sh, r, c).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 100'000));
+}
+BENCHMARK(BM_CellDisplayTextPerCell)->Unit(benchmark::kMillisecond)->Threads(1)->Threads(4);
+
+void BM_CellDisplayTextStyleFormats(benchmark::State& state) {
+  static SheetFixture fx;
+  const model::Sheet& sh = *fx.wb.sheets[0];
+  for (auto _ : state) {
+    StyleFormats formats(fx.wb);
+    std::size_t bytes = 0;
+    for (std::uint32_t r = 0; r < 5000; ++r)
+      for (std::uint32_t c = 0; c < 20; ++c) bytes += cell_display_text(formats, sh, r, c).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * 100'000));
+}
+BENCHMARK(BM_CellDisplayTextStyleFormats)->Unit(benchmark::kMillisecond)->Threads(1)->Threads(4);
 
 void BM_Compile(benchmark::State& state) {
   std::size_t i = 0;

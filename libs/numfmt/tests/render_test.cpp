@@ -44,6 +44,9 @@ TEST(FormatValueWithCode, TextFunctionContract) {
   EXPECT_EQ(text(Value::text("12"), "000"), R("012"));
   EXPECT_EQ(text(Value::text(" 12 "), "000"), R("012"));
   EXPECT_EQ(text(Value::text("abc"), "000"), R("abc"));
+  EXPECT_EQ(text(Value::text("1,234"), "0"), R("1234"));  // text that reads as a typed number
+  EXPECT_EQ(text(Value::text("$1,234"), "0.0"), R("1234.0"));
+  EXPECT_EQ(text(Value::text("50%"), "0.00"), R("0.50"));
   EXPECT_EQ(text(Value::text("abc"), "0;0;0;\\[@\\]"), R("[abc]"));
   EXPECT_EQ(text(Value::boolean(true), "0"), R("TRUE"));
   EXPECT_EQ(text(Value::boolean(false), "0;0;0;\"<\"@\">\""), R("<FALSE>"));
