@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include "function_test_support.hpp"
+
+namespace vorlane::functions {
+namespace {
+
+using namespace fntest;
+
+TEST(NormalFamily, Cases) {
+  const CallCase cases[] = {
+      {"NORM.DIST(0, 0, 1, TRUE)", "0.5"},
+      {"NORM.DIST(0, 0, 1, FALSE)", "0.3989422804014327"},
+      {"NORM.DIST(1, 0, 0, TRUE)", "#NUM!"},
+      {"NORM.DIST(1, 0, 1, \"yes\")", "#VALUE!"},
+      {"NORM.DIST(1, 0, 1, 2)", "0.84134474606854293"},
+      {"NORM.DIST(\"a\", 0, -1, TRUE)", "#VALUE!"},
+      {"NORM.DIST({0,1}, 0, 1, TRUE)", "{0.5,0.84134474606854293}"},
+      {"NORMSDIST(1.96)", "0.97500210485177952"},
+      {"NORM.S.DIST(0.3, FALSE)", "0.38138781546052414"},
+      {"NORM.INV(0, 0, 1)", "#NUM!"},
+      {"NORM.INV(1, 0, 1)", "#NUM!"},
+      {"NORM.INV(0.5, 3, 0)", "#NUM!"},
+      {"NORMINV(0.975, 10, 2)", "13.919927969080108"},
+      {"NORM.S.INV(0.5)", "0"},
+      {"NORMSINV(0.975)", "1.959963984540054"},
+      {"LOGNORM.DIST(0, 0, 1, TRUE)", "#NUM!"},
+      {"LOGNORMDIST(1, 0, 1)", "0.5"},
+      {"LOGNORM.DIST(1, 0, 1, FALSE)", "0.3989422804014327"},
+      {"LOGNORM.DIST(1, 0, 1, \"x\")", "#VALUE!"},
+      {"LOGNORM.INV(0.5, 1, 0)", "#NUM!"},
+      {"LOGINV(0.5, 1, 0.5)", "2.7182818284590451"},
+      {"GAUSS(0)", "0"},
+      {"GAUSS(-2)", "-0.47724986805182079"},
+      {"GAUSS(0.5)", "0.19146246127401312"},
+      {"PHI(0)", "0.3989422804014327"},
+      {"FISHER(1)", "#NUM!"},
+      {"FISHER(-1)", "#NUM!"},
+      {"FISHERINV(0.54930614433405489)", "0.5"},
+      {"CONFIDENCE.NORM(0.05, 1, 100)", "0.19599639845400542"},
+      {"CONFIDENCE(0.05, 1, 0.5)", "#NUM!"},
+      {"CONFIDENCE(0, 1, 10)", "#NUM!"},
+      {"CONFIDENCE.T(0.05, 1, 1)", "#DIV/0!"},
+      {"CONFIDENCE.T(1, 1, 5)", "#NUM!"},
+      {"CONFIDENCE.T(0.05, 1, 2.9)", "8.9846435320937681"},
+  };
+  expect_cases(cases);
+}
+
+TEST(SamplingDistributions, Cases) {
+  const CallCase cases[] = {
+      {"T.DIST(0, 5, TRUE)", "0.5"},
+      {"T.DIST.2T(0, 5)", "1"},
+      {"T.DIST.RT(-1, 5)", "0.81839126617543866"},
+      {"T.DIST.RT(1, 5)", "0.18160873382456134"},
+      {"T.DIST.2T(-1, 5)", "#NUM!"},
+      {"T.DIST(1, 0, \"x\")", "#NUM!"},
+      {"T.DIST(1, 0.9, TRUE)", "#NUM!"},
+      {"TDIST(1, 5, 3)", "#NUM!"},
+      {"TDIST(1, 5.9, 2)", "0.36321746764912360"},
+      {"TDIST(1, 0.5, 1)", "#NUM!"},
+      {"TDIST(-1, 5, 1)", "#NUM!"},
+      {"T.INV(0.5, 10)", "0"},
+      {"T.INV(0.025, 10)", "-2.2281388519862744"},
+      {"T.INV(0.975, 10)", "2.2281388519862744"},
+      {"T.INV(1, 10)", "#NUM!"},
+      {"T.INV.2T(1, 10)", "0"},
+      {"T.INV.2T(0, 10)", "#NUM!"},
+      {"T.INV.2T(0.05, 0)", "#NUM!"},
+      {"CHISQ.DIST(0, 2, FALSE)", "0.5"},
+      {"CHISQ.DIST(0, 1, FALSE)", "#NUM!"},
+      {"CHISQ.DIST(0, 3, FALSE)", "0"},
+      {"CHISQ.DIST(1, 2e10, TRUE)", "#NUM!"},
+      {"CHISQ.DIST(-1, 2, TRUE)", "#NUM!"},
+      {"CHISQ.DIST(1, 0, \"x\")", "#NUM!"},
+      {"CHISQ.DIST(1, 2, \"x\")", "#VALUE!"},
+      {"CHIDIST(3, 4)", "0.55782540037107464"},
+      {"CHISQ.DIST.RT(3, 2e10)", "#NUM!"},
+      {"CHISQ.INV(0, 3)", "0"},
+      {"CHISQ.INV(1, 3)", "#NUM!"},
+      {"CHISQ.INV.RT(1, 3)", "0"},
+      {"CHISQ.INV.RT(0, 3)", "#NUM!"},
+      {"CHISQ.INV.RT(0.05, 1)", "3.841458820694124"},
+      {"CHISQ.INV.RT(0.05, 2e10)", "#NUM!"},
+      {"F.DIST(0, 2, 5, FALSE)", "1"},
+      {"F.DIST(0, 1, 5, FALSE)", "#NUM!"},
+      {"F.DIST(0, 3, 5, FALSE)", "0"},
+      {"F.DIST(0, 3, 5, TRUE)", "0"},
+      {"F.DIST.RT(0, 2, 5)", "1"},
+      {"F.DIST(1, 1e10, 5, TRUE)", "#NUM!"},
+      {"F.DIST(1, 2, 0.5, TRUE)", "#NUM!"},
+      {"F.DIST(-1, 2, 5, TRUE)", "#NUM!"},
+      {"FDIST(1, 0, 5)", "#NUM!"},
+      {"F.INV(0, 2, 5)", "0"},
+      {"F.INV.RT(1, 2, 5)", "0"},
+      {"F.INV(1, 2, 5)", "#NUM!"},
+      {"FINV(0.05, 3, 10)", "3.7082648190468439"},
+  };
+  expect_cases(cases);
+}
+
+TEST(GammaBetaExponentialWeibull, Cases) {
+  const CallCase cases[] = {
+      {"GAMMA(5)", "24"},
+      {"GAMMA(0.5)", "1.7724538509055159"},
+      {"GAMMA(0)", "#NUM!"},
+      {"GAMMA(-2)", "#NUM!"},
+      {"GAMMA(-0.5)", "-3.5449077018110318"},
+      {"GAMMA(172)", "#NUM!"},
+      {"GAMMA(171)", "7.257415615307994e306"},
+      {"GAMMALN(0)", "#NUM!"},
+      {"GAMMALN(1)", "0"},
+      {"GAMMALN.PRECISE(-1.5)", "#NUM!"},
+      {"GAMMA.DIST(0, 1, 2, FALSE)", "0.5"},
+      {"GAMMA.DIST(0, 0.5, 2, FALSE)", "#NUM!"},
+      {"GAMMA.DIST(0, 3, 2, FALSE)", "0"},
+      {"GAMMA.DIST(2, 1, 2, TRUE)", "0.63212055882855767"},
+      {"GAMMA.DIST(-1, 1, 1, \"x\")", "#VALUE!"},
+      {"GAMMADIST(1, 0, 1, TRUE)", "#NUM!"},
+      {"GAMMA.INV(0, 2, 3)", "0"},
+      {"GAMMA.INV(1, 2, 3)", "#NUM!"},
+      {"GAMMAINV(0.5, 3, 1.5)", "4.0110904705853407"},
+      {"BETA.DIST(0.5, 2, 2, TRUE)", "0.5"},
+      {"BETA.DIST(0, 1, 3, FALSE)", "3"},
+      {"BETA.DIST(0, 0.5, 3, FALSE)", "#NUM!"},
+      {"BETA.DIST(0, 2, 3, FALSE)", "0"},
+      {"BETA.DIST(1, 3, 1, FALSE)", "3"},
+      {"BETA.DIST(1, 3, 0.5, FALSE)", "#NUM!"},
+      {"BETA.DIST(2, 2, 2, TRUE, 1, 3)", "0.5"},
+      {"BETA.DIST(0.5, 2, 2, TRUE, 1, 1)", "#NUM!"},
+      {"BETA.DIST(0.5, 2, 2, TRUE, , )", "0.5"},
+      {"BETA.DIST(0.5, 2, 2, TRUE, @, )", "0.5"},
+      {"BETA.DIST(1.5, 2, 2, TRUE)", "#NUM!"},
+      {"BETADIST(0.5, 2, 2)", "0.5"},
+      {"BETADIST(0.5, 2, 2, 1, 0)", "#NUM!"},
+      {"BETA.INV(0, 2, 2, 1, 3)", "1"},
+      {"BETA.INV(1, 2, 2, 1, 3)", "3"},
+      {"BETA.INV(0.5, 2, 2)", "0.5"},
+      {"BETAINV(1.5, 2, 2)", "#NUM!"},
+      {"BETA.INV(0.5, 2, 2, 3, 1)", "#NUM!"},
+      {"EXPON.DIST(0, 2, FALSE)", "2"},
+      {"EXPON.DIST(1e-20, 1, TRUE)", "1e-20"},
+      {"EXPON.DIST(-1, 2, TRUE)", "#NUM!"},
+      {"EXPONDIST(1, 0, TRUE)", "#NUM!"},
+      {"WEIBULL.DIST(0, 1, 1, FALSE)", "1"},
+      {"WEIBULL.DIST(0, 0.5, 1, FALSE)", "#NUM!"},
+      {"WEIBULL.DIST(0, 2, 1, FALSE)", "0"},
+      {"WEIBULL(1e-10, 1, 1, TRUE)", "9.9999999995e-11"},
+  };
+  expect_cases(cases);
+}
+
+TEST(DiscreteDistributions, Cases) {
+  const CallCase cases[] = {
+      {"BINOM.DIST(3, 10, 0.5, TRUE)", "0.171875"},
+      {"BINOM.DIST(2.9, 10, 0.5, FALSE)", "0.0439453125"},
+      {"BINOM.DIST(11, 10, 0.5, FALSE)", "#NUM!"},
+      {"BINOM.DIST(-1, 10, 0.5, FALSE)", "#NUM!"},
+      {"BINOM.DIST(1, 10, 1.5, FALSE)", "#NUM!"},
+      {"BINOM.DIST(0, 5, 0, FALSE)", "1"},
+      {"BINOMDIST(5, 5, 1, FALSE)", "1"},
+      {"BINOM.DIST.RANGE(10, 0.5, 3)", "0.1171875"},
+      {"BINOM.DIST.RANGE(10, 0.5, 0, 10)", "1"},
+      {"BINOM.DIST.RANGE(10, 0.5, 5, 3)", "#NUM!"},
+      {"BINOM.DIST.RANGE(10, 0, 0, 3)", "1"},
+      {"BINOM.DIST.RANGE(10, 1, 3, 10)", "1"},
+      {"BINOM.DIST.RANGE(10, 0.5, 11)", "#NUM!"},
+      {"BINOM.DIST.RANGE(10, 0.5, 3, )", "0.1171875"},
+      {"BINOM.INV(10, 0.5, 0.5)", "5"},
+      {"BINOM.INV(10, 0.5, 0)", "0"},
+      {"BINOM.INV(10, 0.5, 1)", "10"},
+      {"BINOM.INV(10, 1.5, 0.5)", "#NUM!"},
+      {"CRITBINOM(-1, 0.5, 0.5)", "#NUM!"},
+      {"POISSON.DIST(0, 0, FALSE)", "1"},
+      {"POISSON.DIST(3, 0, FALSE)", "0"},
+      {"POISSON.DIST(2, 0, TRUE)", "1"},
+      {"POISSON.DIST(2, -1, TRUE)", "#NUM!"},
+      {"POISSON(-1, 1, TRUE)", "#NUM!"},
+      {"POISSON.DIST(2.7, 1, FALSE)", "0.18393972058572117"},
+      {"HYPGEOM.DIST(1, 5, 4, 20, FALSE)", "0.46955624355005158"},
+      {"HYPGEOMDIST(1, 5, 4, 20)", "0.46955624355005158"},
+      {"HYPGEOM.DIST(5, 5, 4, 20, FALSE)", "#NUM!"},
+      {"HYPGEOM.DIST(1, 5, 0, 20, FALSE)", "#NUM!"},
+      {"HYPGEOM.DIST(4, 5, 4, 20, TRUE)", "1"},
+      {"HYPGEOM.DIST(0, 18, 4, 20, FALSE)", "#NUM!"},
+      {"HYPGEOM.DIST(1, 25, 4, 20, FALSE)", "#NUM!"},
+      {"NEGBINOM.DIST(0, 3, 1, FALSE)", "1"},
+      {"NEGBINOM.DIST(2, 3, 1, FALSE)", "0"},
+      {"NEGBINOM.DIST(2, 3, 0, TRUE)", "0"},
+      {"NEGBINOM.DIST(2, 0, 0.5, TRUE)", "#NUM!"},
+      {"NEGBINOMDIST(3, 5, 0.4)", "0.077414400000000022"},
+      {"NEGBINOM.DIST(3, 5, 0.4, \"x\")", "#VALUE!"},
+  };
+  expect_cases(cases);
+  // Above x = 1000 the cumulative form is the upper incomplete gamma Q(x + 1, mean).
+  const Value big = call_text("POISSON.DIST(2000, 2000, TRUE)");
+  ASSERT_TRUE(big.is_number());
+  EXPECT_NEAR(big.as_number(), 0.505946700451783706, 1e-11);
+}
+
+}  // namespace
+}  // namespace vorlane::functions
