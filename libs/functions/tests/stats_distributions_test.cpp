@@ -94,7 +94,7 @@ TEST(Binomial, PmfAndCdf) {
 }
 
 TEST(Hypergeometric, PmfOfASmallPopulation) {
-  const HypergeometricPmf pmf{4, 20, 5};
+  auto pmf = [](double x) { return hypergeometric_pmf(x, 4, 20, 5); };
   EXPECT_NEAR(pmf(1), 4.0 * 1820.0 / 15504.0, 1e-14);
   double total = 0;
   for (int x = 0; x <= 4; ++x) total += pmf(x);

@@ -104,9 +104,9 @@ TEST(SampleVariance, TwoPass) {
 
 TEST(PercentRank, InclusiveAndExclusive) {
   const V sorted{1, 2, 3, 4};
-  EXPECT_DOUBLE_EQ((PercentRank{sorted, false, 4})(3), 2.0 / 3.0);
-  EXPECT_DOUBLE_EQ((PercentRank{sorted, true, 4})(3), 3.0 / 5.0);
-  EXPECT_EQ((PercentRank{V{7}, false, 1})(7), 1.0);
+  EXPECT_DOUBLE_EQ(percent_rank_of(sorted, false, 4, 3), 2.0 / 3.0);
+  EXPECT_DOUBLE_EQ(percent_rank_of(sorted, true, 4, 3), 3.0 / 5.0);
+  EXPECT_EQ(percent_rank_of(V{7}, false, 1, 7), 1.0);
 }
 
 TEST(PairedNumbers, CountsErrorsAndSkips) {
@@ -127,6 +127,10 @@ TEST(PairedNumbers, CountsErrorsAndSkips) {
   auto row = core::value_from_array(core::array_row_from_values({num(1), num(2)}));
   EXPECT_EQ(paired_numbers(row, column({num(3), num(4)}))->y, (V{3, 4}));
   EXPECT_EQ(paired_numbers(num(1), column({num(3)}))->x, (V{1}));
+  // Over call arguments, a missing position is #VALUE!.
+  const std::vector<CallArg> args{{num(1), false}};
+  EXPECT_EQ(paired_numbers(args, 0, 1).error(), CellError::Value);
+  EXPECT_EQ(paired_numbers(args, 0, 0)->y, (V{1}));
 }
 
 TEST(ModeNumbers, EmptyArgumentIsAnErrorEmptyCellIsSkipped) {

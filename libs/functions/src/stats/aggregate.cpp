@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "vorlane/functions/args.hpp"
 #include "vorlane/functions/order_stats.hpp"
 
 namespace vorlane::functions {
@@ -102,11 +103,6 @@ NumberOutcome compute(std::uint32_t code, Collected& c, double k) {
   }
 }
 
-Value to_cell_value(const std::expected<double, CellError>& r) {
-  if (!r) return Value::error(r.error());
-  return Value::number(*r);
-}
-
 }  // namespace
 
 std::expected<double, CellError> aggregate_by_function_number(std::uint32_t code, std::span<const Value> values,
@@ -139,11 +135,11 @@ std::expected<double, CellError> aggregate_by_function_number(std::uint32_t code
 }
 
 Value subtotal_by_code(std::uint32_t code, std::span<const Value> values) {
-  return to_cell_value(aggregate_by_function_number(code, values, nullptr));
+  return number_result(aggregate_by_function_number(code, values, nullptr));
 }
 
 Value aggregate_by_code(std::uint32_t code, std::span<const Value> values, const Value* k) {
-  return to_cell_value(aggregate_by_function_number(code, values, k));
+  return number_result(aggregate_by_function_number(code, values, k));
 }
 
 }  // namespace vorlane::functions

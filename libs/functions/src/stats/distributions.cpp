@@ -152,7 +152,7 @@ double binomial_cdf(double k, double n, double p) noexcept {
   return std::min(sum, 1.0);
 }
 
-double HypergeometricPmf::operator()(double x) const noexcept {
+double hypergeometric_pmf(double x, double K, double N, double n) noexcept {
   const double a = (ln_gamma(K + 1.0) - ln_gamma(x + 1.0)) - ln_gamma(K - x + 1.0);
   const double b = (ln_gamma(N - K + 1.0) - ln_gamma(n - x + 1.0)) - ln_gamma((N - K) - (n - x) + 1.0);
   const double c = (ln_gamma(N + 1.0) - ln_gamma(n + 1.0)) - ln_gamma(N - n + 1.0);

@@ -166,7 +166,7 @@ NumberOutcome sample_variance(std::span<const double> numbers) {
   return ss / static_cast<double>(n - 1);
 }
 
-double PercentRank::operator()(double x) const noexcept {
+double percent_rank_of(std::span<const double> sorted, bool exclusive, double count, double x) noexcept {
   const auto below = std::lower_bound(sorted.begin(), sorted.end(), x, [](double a, double b) { return a < b; });
   const double c = static_cast<double>(below - sorted.begin());
   if (exclusive) return (c + 1.0) / (count + 1.0);
@@ -218,6 +218,19 @@ std::expected<std::vector<double>, CellError> mode_numbers(std::span<const Value
     if (auto err = append_mode_numbers(v, out)) return std::unexpected(*err);
   }
   return out;
+}
+
+std::expected<std::vector<double>, CellError> mode_numbers(std::span<const CallArg> args) {
+  std::vector<double> out;
+  for (const CallArg& a : args) {
+    if (auto err = append_mode_numbers(a.value, out)) return std::unexpected(*err);
+  }
+  return out;
+}
+
+std::expected<PairedNumbers, CellError> paired_numbers(std::span<const CallArg> args, std::size_t i, std::size_t j) {
+  if (i >= args.size() || j >= args.size()) return std::unexpected(CellError::Value);
+  return paired_numbers(args[i].value, args[j].value);
 }
 
 }  // namespace vorlane::functions

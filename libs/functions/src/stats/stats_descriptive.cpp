@@ -67,14 +67,6 @@ Value extreme_of(const Numbers& xs, bool largest) {
   return number_result(m);
 }
 
-FnExpected<std::vector<double>> mode_list(Args args) {
-  std::vector<double> out;
-  for (const CallArg& a : args) {
-    if (auto err = append_mode_numbers(a.value, out)) return std::unexpected(*err);
-  }
-  return out;
-}
-
 bool is_empty_text(const Value& v) { return v.is_text() && v.as_text().empty(); }
 
 }  // namespace
@@ -89,13 +81,13 @@ Value fn_median(Args args, FunctionContext&) {
 }
 
 Value fn_mode_sngl(Args args, FunctionContext&) {
-  auto xs = mode_list(args);
+  auto xs = mode_numbers(args);
   if (!xs) return result_to_value(xs.error());
   return number_result(mode_single(*xs));
 }
 
 Value fn_mode_mult(Args args, FunctionContext&) {
-  auto xs = mode_list(args);
+  auto xs = mode_numbers(args);
   if (!xs) return result_to_value(xs.error());
   const std::vector<double> modes = mode_values(*xs);
   if (modes.empty()) return result_to_value(CellError::NA);

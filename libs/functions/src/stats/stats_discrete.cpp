@@ -127,7 +127,7 @@ Value fn_hypgeom_dist(Args args, FunctionContext&) {
   }
   const double lo = std::max(0.0, sample - population + successes);
   if (x < lo) return result_to_value(CellError::Num);
-  const HypergeometricPmf pmf{successes, population, sample};
+  auto pmf = [&](double k) { return hypergeometric_pmf(k, successes, population, sample); };
   if (!cumulative) return number_result(pmf(x));
   if (x - lo > 1'000'000.0 || lo + 1.0 == lo) return result_to_value(CellError::Num);
   double sum = 0.0;

@@ -62,8 +62,7 @@ Moments moments_of(const PairedNumbers& p) {
 // The moments of the arguments at `first` and `second`, paired in that order (errors of the
 // first are met first); x is the first list unless first_is_x is false.
 FnExpected<Moments> paired_moments(Args args, std::size_t first, std::size_t second, bool first_is_x) {
-  if (first >= args.size() || second >= args.size()) return std::unexpected(CellError::Value);
-  auto pairs = paired_numbers(args[first].value, args[second].value);
+  auto pairs = paired_numbers(args, first, second);
   if (!pairs) return std::unexpected(pairs.error());
   if (!first_is_x) std::swap(pairs->x, pairs->y);
   return moments_of(*pairs);

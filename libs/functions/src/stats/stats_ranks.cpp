@@ -55,7 +55,7 @@ Value percent_rank(Args args, bool exclusive) {
   if (!(digits >= 1.0) || xs->empty()) return result_to_value(CellError::Num);
   const std::vector<double>& data = *xs;
   if (*x < data.front() || *x > data.back()) return result_to_value(CellError::NA);
-  const PercentRank f{data, exclusive, static_cast<double>(data.size())};
+  auto f = [&](double v) { return percent_rank_of(data, exclusive, static_cast<double>(data.size()), v); };
   double h;
   const auto at = std::lower_bound(data.begin(), data.end(), *x);
   if (at != data.end() && *at == *x) {
@@ -88,7 +88,7 @@ Value fn_percentrank_inc(Args args, FunctionContext&) { return percent_rank(args
 Value fn_percentrank_exc(Args args, FunctionContext&) { return percent_rank(args, true); }
 
 Value fn_prob(Args args, FunctionContext&) {
-  auto pairs = paired_numbers(args[0].value, args[1].value);
+  auto pairs = paired_numbers(args, 0, 1);
   if (!pairs) return result_to_value(pairs.error());
   auto lower = arg_number(args, 2);
   if (!lower) return result_to_value(lower.error());

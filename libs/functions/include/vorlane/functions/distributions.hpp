@@ -76,11 +76,6 @@ double binomial_cdf(double k, double n, double p) noexcept;
 
 // P(X = x) for X hypergeometric: sample of n from a population of N holding K successes.
 // The caller has validated 0 <= x <= min(n, K), n <= N, K <= N and max(0, n − N + K) <= x.
-struct HypergeometricPmf {
-  double K;
-  double N;
-  double n;
-  double operator()(double x) const noexcept;
-};
+double hypergeometric_pmf(double x, double K, double N, double n) noexcept;
 
 }  // namespace vorlane::functions

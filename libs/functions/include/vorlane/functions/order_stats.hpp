@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vorlane/core/value.hpp"
+#include "vorlane/functions/function_spec.hpp"
 
 namespace vorlane::functions {
 
@@ -42,14 +43,10 @@ NumberOutcome mode_single(std::span<const double> numbers);
 // Σ(x − mean)²/(n − 1), two-pass; #DIV/0! for fewer than two numbers.
 NumberOutcome sample_variance(std::span<const double> numbers);
 
-// The rank fraction of x among a sorted list: with c the count of values strictly below x,
-// (c + 1)/(N + 1) in the exclusive form; c/(N − 1) in the inclusive form (1 when N <= 1).
-struct PercentRank {
-  std::span<const double> sorted;
-  bool exclusive = false;
-  double count = 0;  // N
-  double operator()(double x) const noexcept;
-};
+// The rank fraction of x among an ascending list of `count` (N) values: with c the count of
+// values strictly below x, (c + 1)/(N + 1) in the exclusive form; c/(N − 1) in the inclusive
+// form (1 when N <= 1).
+double percent_rank_of(std::span<const double> sorted, bool exclusive, double count, double x) noexcept;
 
 // Two number lists of equal length, the pairs of a two-array function.
 struct PairedNumbers {
@@ -61,11 +58,15 @@ struct PairedNumbers {
 // #N/A when the element counts differ; at each position an error of the first, then of the
 // second, stops the walk; positions where both are numbers give a pair, all others are skipped.
 std::expected<PairedNumbers, core::CellError> paired_numbers(const core::Value& first, const core::Value& second);
+// The same over the call arguments at positions i and j; #VALUE! when either is missing.
+std::expected<PairedNumbers, core::CellError> paired_numbers(std::span<const CallArg> args, std::size_t i,
+                                                             std::size_t j);
 
 // The numbers of MODE and its kin, argument by argument: an Empty argument is #VALUE!, numbers
 // are taken, texts and booleans skipped, an error stops; arrays give their numbers (an error
 // element stops, other kinds are skipped).
 std::expected<std::vector<double>, core::CellError> mode_numbers(std::span<const core::Value> args);
+std::expected<std::vector<double>, core::CellError> mode_numbers(std::span<const CallArg> args);
 // One argument's step of mode_numbers: appends its numbers, or gives the error that stops.
 std::optional<core::CellError> append_mode_numbers(const core::Value& arg, std::vector<double>& out);
 
