@@ -36,9 +36,13 @@ double bond_price(const CouponPeriod& p, double rate, double yld, double redempt
   const double f = p.DSC / p.E;
   const double accrued = c * p.A / p.E;
   if (p.N == 1) return (redemption + c) / (1 + f * yld / p.frequency) - accrued;
-  double sum = redemption / std::pow(v, p.N - 1 + f);
-  for (double k = 1; k <= p.N; k += 1) sum += c / std::pow(v, k - 1 + f);
-  return sum - accrued;
+  // The yield searches price a bond a few hundred times: discount by multiplication.
+  double factor = std::pow(v, f), sum = 0;
+  for (double k = 1; k <= p.N; k += 1) {
+    sum += c / factor;
+    if (k < p.N) factor *= v;
+  }
+  return sum + redemption / factor - accrued;
 }
 
 Num price(double settlement, double maturity, double rate, double yld, double redemption, int frequency,
@@ -142,9 +146,13 @@ double odd_first_price(const OddFirstFigures& f, double rate, double yld, double
   const double c = 100 * rate / frequency;
   const double v = 1 + yld / frequency;
   const double h = f.q + f.s;
-  double price = redemption / std::pow(v, f.N + h) + c * f.DC / std::pow(v, h);
-  for (double k = 1; k <= f.N; k += 1) price += c / std::pow(v, h + k);
-  return price - c * f.A;
+  const double first = std::pow(v, h);
+  double price = c * f.DC / first, factor = first;
+  for (double k = 1; k <= f.N; k += 1) {
+    factor *= v;
+    price += c / factor;
+  }
+  return price + redemption / factor - c * f.A;
 }
 
 }  // namespace
