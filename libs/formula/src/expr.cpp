@@ -43,18 +43,6 @@ bool operator==(const SheetPrefix& a, const SheetPrefix& b) noexcept {
   return a.names_->first == b.names_->first && a.names_->last == b.names_->last;
 }
 
-bool Expr::has_children() const noexcept {
-  switch (kind()) {
-    case ExprKind::ArrayConst: return !get<ArrayConst>().rows.empty();
-    case ExprKind::Unary: return get<Unary>().operand != nullptr;
-    case ExprKind::Paren: return get<Paren>().inner != nullptr;
-    case ExprKind::Binary: return get<Binary>().left || get<Binary>().right;
-    case ExprKind::Call: return !get<Call>().args.empty();
-    case ExprKind::Invoke: return get<Invoke>().callee || !get<Invoke>().args.empty();
-    default: return false;
-  }
-}
-
 namespace {
 
 // Moves the direct children of `e` onto the stack and leaves `e` without children,
@@ -95,10 +83,16 @@ void take_children(Expr& e, std::vector<Expr>& stack) {
 }  // namespace
 
 void Expr::release_children() noexcept {
-  // A node whose children are all leaves needs no worklist: their destructors stop at once.
-  bool grandchildren = false;
-  for_each_child(*this, [&](const Expr& c) { grandchildren = grandchildren || c.has_children(); });
-  if (!grandchildren) return;
+  // Ordinary trees are torn down by plain recursion, which needs no allocation;
+  // below a fixed depth the rest goes through a work list.
+  constexpr int kRecursionLimit = 64;
+  thread_local int depth = 0;
+  if (depth < kRecursionLimit) {
+    ++depth;
+    v_.emplace<Missing>();
+    --depth;
+    return;
+  }
   std::vector<Expr> stack;
   take_children(*this, stack);
   while (!stack.empty()) {
@@ -177,7 +171,10 @@ Expr& Expr::operator=(const Expr& o) {
 }
 
 Expr& Expr::operator=(Expr&& o) noexcept {
-  if (this != &o) {
+  if (this == &o) return *this;
+  if (!has_children()) {
+    v_ = std::move(o.v_);
+  } else {
     // `o` may live inside this tree: keep the old tree alive until `o` has been moved.
     Expr old(std::move(*this));
     v_ = std::move(o.v_);

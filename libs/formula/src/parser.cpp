@@ -8,10 +8,13 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/formula/references.hpp"
 
+#include "lexer.hpp"
+
 namespace vorlane::formula {
 
 namespace utf8 = core::utf8;
 using Tag = TokenKind::Tag;
+using detail::RawToken;
 
 std::string normalize_function_name(std::string_view name) {
   std::string up = utf8::ascii_uppercase(name);
@@ -73,37 +76,38 @@ bool binary_op_of(std::string_view t, BinaryOp& op, int& prec) {
 // The state of one parse. Every method returns false after recording the error.
 class FormulaParser {
  public:
-  FormulaParser(std::vector<Token> tokens, bool localized, std::uint32_t length)
-      : tokens_(std::move(tokens)), localized_(localized) {
-    eof_.kind = TokenKind::simple(Tag::Eof);
+  FormulaParser(const std::vector<RawToken>& tokens, bool localized, std::uint32_t length)
+      : tokens_(tokens), localized_(localized) {
+    eof_.tag = Tag::Eof;
     eof_.start = eof_.end = length;
   }
 
   std::expected<Expr, ParseError> run() {
     Expr e;
     if (!parse_binary(0, false, e)) return std::unexpected(std::move(error_));
-    if (cur().kind.tag != Tag::Eof) return std::unexpected(ParseError{unexpected(cur()), cur().start});
+    if (cur().tag != Tag::Eof) return std::unexpected(ParseError{unexpected(cur()), cur().start});
     return e;
   }
 
  private:
-  std::vector<Token> tokens_;
+  const std::vector<RawToken>& tokens_;
   std::size_t pos_ = 0;
   int depth_ = 0;
   bool localized_;
-  Token eof_;
+  RawToken eof_;
   ParseError error_;
 
   // Reading past the end gives Eof.
-  const Token& at(std::size_t i) const { return i < tokens_.size() ? tokens_[i] : eof_; }
-  const Token& cur() const { return at(pos_); }
-  const Token& take() { return at(pos_++); }
+  const RawToken& at(std::size_t i) const { return i < tokens_.size() ? tokens_[i] : eof_; }
+  const RawToken& cur() const { return at(pos_); }
+  const RawToken& take() { return at(pos_++); }
 
   bool fail(std::string message, std::uint32_t position) {
     error_ = ParseError{std::move(message), position};
     return false;
   }
-  static std::string unexpected(const Token& t) { return "unexpected " + token_display(t.kind); }
+  static std::string unexpected(const RawToken& t) { return "unexpected " + display(t); }
+  static std::string display(const RawToken& t) { return token_display(detail::to_token_kind(t)); }
 
   bool parse_binary(int min, bool comma_is_union, Expr& out) {
     if (++depth_ > kMaxNesting) return fail("formula is nested too deeply", cur().start);
@@ -111,11 +115,11 @@ class FormulaParser {
     if (!parse_primary(comma_is_union, left)) return false;
     int postfix = 0;
     for (;;) {
-      const Token& t = cur();
-      const Tag tag = t.kind.tag;
+      const RawToken& t = cur();
+      const Tag tag = t.tag;
       BinaryOp op;
       int prec;
-      if (tag == Tag::Op && t.kind.text == "%") {
+      if (t.is_op("%")) {
         if (min > 70) break;
         if (depth_ + postfix + 1 > kMaxNesting) return fail("formula is nested too deeply", t.start);
         ++pos_;
@@ -136,7 +140,7 @@ class FormulaParser {
       }
       if (tag == Tag::Trim) {
         if (min > 90) break;
-        UnaryOp top = trim_op(t.kind.trim);
+        UnaryOp top = trim_op(t.trim);
         ++pos_;
         Expr right;
         if (!parse_binary(91, comma_is_union, right)) return false;
@@ -144,7 +148,7 @@ class FormulaParser {
         continue;
       }
       if (tag == Tag::Op) {
-        if (!binary_op_of(t.kind.text, op, prec)) break;
+        if (!binary_op_of(t.text, op, prec)) break;
       } else if (tag == Tag::Comma && comma_is_union) {
         op = BinaryOp::Union, prec = 80;
       } else if (tag == Tag::Colon) {
@@ -166,49 +170,49 @@ class FormulaParser {
   }
 
   bool parse_primary(bool comma_is_union, Expr& out) {
-    const Token& t = take();
-    switch (t.kind.tag) {
-      case Tag::Number: out = Expr::number(t.kind.number); return true;
-      case Tag::Bool: out = Expr::boolean(t.kind.boolean); return true;
-      case Tag::Error: out = Expr::error(t.kind.error); return true;
-      case Tag::Text: out = Expr::text(t.kind.text); return true;
+    const RawToken& t = take();
+    switch (t.tag) {
+      case Tag::Number: out = Expr::number(t.number); return true;
+      case Tag::Bool: out = Expr::boolean(t.boolean); return true;
+      case Tag::Error: out = Expr::error(t.error); return true;
+      case Tag::Text: out = t.escaped ? Expr::text(t.text_value()) : Expr::text(t.text); return true;
       case Tag::Word: {
-        if (cur().kind.tag == Tag::Struct && !single_cell(t.kind.text)) {
-          const Token& s = take();
-          auto sr = parse_struct_ref(t.kind.text, s.kind.text);
+        if (cur().tag == Tag::Struct && !single_cell(t.text)) {
+          const RawToken& s = take();
+          auto sr = parse_struct_ref(t.text, s.text);
           if (!sr) return fail(std::move(sr.error()), s.start);
           out = Expr::struct_ref(std::move(*sr));
           return true;
         }
-        return parse_reference(SheetPrefix(), t.kind.text, out);
+        return parse_reference(SheetPrefix(), t.text, out);
       }
       case Tag::Sheet: {
-        SheetPrefix prefix =
-            t.kind.has_last ? SheetPrefix::span(t.kind.text, t.kind.last) : SheetPrefix::one(t.kind.text);
-        const Token& n = take();
-        if (n.kind.tag == Tag::Error && n.kind.error == core::CellError::Ref) {
+        SheetPrefix prefix = t.has_last ? SheetPrefix::span(t.text_value(), t.last_value())
+                                        : SheetPrefix::one(t.text_value());
+        const RawToken& n = take();
+        if (n.tag == Tag::Error && n.error == core::CellError::Ref) {
           out = Expr::error(core::CellError::Ref);
           return true;
         }
-        if (n.kind.tag == Tag::Word) return parse_reference(std::move(prefix), n.kind.text, out);
-        return fail("expected a reference after the sheet name, found " + token_display(n.kind), cur().start);
+        if (n.tag == Tag::Word) return parse_reference(std::move(prefix), n.text, out);
+        return fail("expected a reference after the sheet name, found " + display(n), cur().start);
       }
       case Tag::Func: return parse_function(t, out);
       case Tag::Struct: {
-        auto sr = parse_struct_ref("", t.kind.text);
+        auto sr = parse_struct_ref("", t.text);
         if (!sr) return fail(std::move(sr.error()), cur().start);
         out = Expr::struct_ref(std::move(*sr));
         return true;
       }
       case Tag::Op:
-        if (t.kind.text == "+" || t.kind.text == "-") {
-          UnaryOp op = t.kind.text == "+" ? UnaryOp::Plus : UnaryOp::Neg;
+        if (t.text == "+" || t.text == "-") {
+          UnaryOp op = t.text == "+" ? UnaryOp::Plus : UnaryOp::Neg;
           Expr operand;
           if (!parse_binary(60, comma_is_union, operand)) return false;
           out = Expr::unary(op, std::move(operand));
           return true;
         }
-        if (t.kind.text == "@") {
+        if (t.text == "@") {
           Expr operand;
           if (!parse_binary(95, comma_is_union, operand)) return false;
           out = Expr::unary(UnaryOp::Implicit, std::move(operand));
@@ -218,9 +222,9 @@ class FormulaParser {
       case Tag::LParen: {
         Expr inner;
         if (!parse_binary(0, true, inner)) return false;
-        const Token& close = cur();
-        if (close.kind.tag != Tag::RParen)
-          return fail("expected `)`, found " + token_display(close.kind), close.start);
+        const RawToken& close = cur();
+        if (close.tag != Tag::RParen)
+          return fail("expected `)`, found " + display(close), close.start);
         ++pos_;
         out = Expr::paren(std::move(inner));
         return true;
@@ -231,8 +235,8 @@ class FormulaParser {
     return fail(unexpected(t), cur().start);
   }
 
-  bool parse_function(const Token& t, Expr& out) {
-    std::string name = normalize_function_name(t.kind.text);
+  bool parse_function(const RawToken& t, Expr& out) {
+    std::string name = normalize_function_name(t.text);
     std::vector<Expr> args;
     if (!parse_arguments(args)) return false;
     if (args.size() == 1) {
@@ -261,12 +265,12 @@ class FormulaParser {
 
   // After "(": the arguments up to and including ")".
   bool parse_arguments(std::vector<Expr>& args) {
-    if (cur().kind.tag == Tag::RParen) {
+    if (cur().tag == Tag::RParen) {
       ++pos_;
       return true;
     }
     for (;;) {
-      Tag tag = cur().kind.tag;
+      Tag tag = cur().tag;
       if (tag == Tag::RParen || tag == Tag::Comma) {
         args.emplace_back();
       } else {
@@ -274,10 +278,10 @@ class FormulaParser {
         if (!parse_binary(0, false, a)) return false;
         args.push_back(std::move(a));
       }
-      const Token& sep = take();
-      if (sep.kind.tag == Tag::Comma) continue;
-      if (sep.kind.tag == Tag::RParen) break;
-      return fail("expected `,` or `)`, found " + token_display(sep.kind), cur().start);
+      const RawToken& sep = take();
+      if (sep.tag == Tag::Comma) continue;
+      if (sep.tag == Tag::RParen) break;
+      return fail("expected `,` or `)`, found " + display(sep), cur().start);
     }
     if (args.size() > kMaxArguments) return fail("too many arguments", cur().start);
     return true;
@@ -286,46 +290,46 @@ class FormulaParser {
   bool parse_array(Expr& out) {
     std::vector<std::vector<Expr>> rows(1);
     for (;;) {
-      const Token& t = take();
+      const RawToken& t = take();
       Expr element;
-      switch (t.kind.tag) {
-        case Tag::Number: element = Expr::number(t.kind.number); break;
-        case Tag::Text: element = Expr::text(t.kind.text); break;
-        case Tag::Bool: element = Expr::boolean(t.kind.boolean); break;
-        case Tag::Error: element = Expr::error(t.kind.error); break;
+      switch (t.tag) {
+        case Tag::Number: element = Expr::number(t.number); break;
+        case Tag::Text: element = t.escaped ? Expr::text(t.text_value()) : Expr::text(t.text); break;
+        case Tag::Bool: element = Expr::boolean(t.boolean); break;
+        case Tag::Error: element = Expr::error(t.error); break;
         case Tag::Op:
-          if (t.kind.text == "+" || t.kind.text == "-") {
-            const Token& n = take();
-            if (n.kind.tag != Tag::Number)
-              return fail("expected a number in array, found " + token_display(n.kind), cur().start);
-            element = Expr::number(t.kind.text == "-" ? -n.kind.number : n.kind.number);
+          if (t.text == "+" || t.text == "-") {
+            const RawToken& n = take();
+            if (n.tag != Tag::Number)
+              return fail("expected a number in array, found " + display(n), cur().start);
+            element = Expr::number(t.text == "-" ? -n.number : n.number);
             break;
           }
-          return fail("array constants may only contain constants, found " + token_display(t.kind), cur().start);
+          return fail("array constants may only contain constants, found " + display(t), cur().start);
         case Tag::Word:
           if (localized_) {
-            if (utf8::eq_ignore_ascii_case(t.kind.text, "VERDADERO")) {
+            if (utf8::eq_ignore_ascii_case(t.text, "VERDADERO")) {
               element = Expr::boolean(true);
               break;
             }
-            if (utf8::eq_ignore_ascii_case(t.kind.text, "FALSO")) {
+            if (utf8::eq_ignore_ascii_case(t.text, "FALSO")) {
               element = Expr::boolean(false);
               break;
             }
           }
           [[fallthrough]];
         default:
-          return fail("array constants may only contain constants, found " + token_display(t.kind), cur().start);
+          return fail("array constants may only contain constants, found " + display(t), cur().start);
       }
       rows.back().push_back(std::move(element));
-      const Token& sep = take();
-      if (sep.kind.tag == Tag::Comma) continue;
-      if (sep.kind.tag == Tag::Semicolon) {
+      const RawToken& sep = take();
+      if (sep.tag == Tag::Comma) continue;
+      if (sep.tag == Tag::Semicolon) {
         rows.emplace_back();
         continue;
       }
-      if (sep.kind.tag == Tag::RBrace) break;
-      return fail("expected `,`, `;` or `}`, found " + token_display(sep.kind), cur().start);
+      if (sep.tag == Tag::RBrace) break;
+      return fail("expected `,`, `;` or `}`, found " + display(sep), cur().start);
     }
     for (const auto& row : rows)
       if (row.size() != rows[0].size()) return fail("array rows must have the same length", cur().start);
@@ -336,37 +340,37 @@ class FormulaParser {
   // A word after an optional sheet prefix: a cell, a range, whole rows or
   // columns (with a following range or trim operator and spill sign), or a name.
   bool parse_reference(SheetPrefix prefix, std::string_view word, Expr& out) {
-    const Token& t1 = cur();
-    const Token& t2 = at(pos_ + 1);
-    const bool range_op = t1.kind.tag == Tag::Colon || t1.kind.tag == Tag::Trim;
+    const RawToken& t1 = cur();
+    const RawToken& t2 = at(pos_ + 1);
+    const bool range_op = t1.tag == Tag::Colon || t1.tag == Tag::Trim;
     auto wrap = [&](Expr e) {
-      if (t1.kind.tag == Tag::Trim) return Expr::unary(trim_op(t1.kind.trim), std::move(e));
+      if (t1.tag == Tag::Trim) return Expr::unary(trim_op(t1.trim), std::move(e));
       return e;
     };
 
     if (auto cell = single_cell(word)) {
-      if (range_op && t2.kind.tag == Tag::Word) {
-        if (auto end = single_cell(t2.kind.text)) {
+      if (range_op && t2.tag == Tag::Word) {
+        if (auto end = single_cell(t2.text)) {
           out = wrap(Expr::ref(std::move(prefix), RangeTarget{*cell, *end}));
           pos_ += 2;
           return true;
         }
       }
       out = Expr::ref(std::move(prefix), CellTarget{*cell});
-      if (t1.kind.tag == Tag::Op && t1.kind.text == "#") {
+      if (t1.tag == Tag::Op && t1.text == "#") {
         ++pos_;
         out = Expr::unary(UnaryOp::Spill, std::move(out));
       }
       return true;
     }
 
-    if (range_op && (t2.kind.tag == Tag::Word || t2.kind.tag == Tag::Number)) {
+    if (range_op && (t2.tag == Tag::Word || t2.tag == Tag::Number)) {
       std::string second;
       bool have_second = true;
-      if (t2.kind.tag == Tag::Word) {
-        second = t2.kind.text;
+      if (t2.tag == Tag::Word) {
+        second = std::string(t2.text);
       } else {
-        double v = t2.kind.number;
+        double v = t2.number;
         if (v >= 1 && v < 1e15 && v == std::floor(v))
           second = core::numtext::format_int(std::int64_t(v));
         else
@@ -416,13 +420,13 @@ class FormulaParser {
 // A space is the intersection operator only between two operands: after an
 // error, word, structured reference or ")", and before an error, word, sheet
 // prefix, function or "(". Every other space is dropped.
-void filter_spaces(std::vector<Token>& tokens) {
+void filter_spaces(std::vector<RawToken>& tokens) {
   std::size_t w = 0;
   for (std::size_t r = 0; r < tokens.size(); ++r) {
-    if (tokens[r].kind.tag == Tag::Space) {
+    if (tokens[r].tag == Tag::Space) {
       if (w == 0 || r + 1 >= tokens.size()) continue;
-      Tag prev = tokens[w - 1].kind.tag;
-      Tag next = tokens[r + 1].kind.tag;
+      Tag prev = tokens[w - 1].tag;
+      Tag next = tokens[r + 1].tag;
       bool after = prev == Tag::Error || prev == Tag::Word || prev == Tag::Struct || prev == Tag::RParen;
       bool before = next == Tag::Error || next == Tag::Word || next == Tag::Sheet || next == Tag::Func ||
                     next == Tag::LParen;
@@ -440,10 +444,14 @@ std::expected<Expr, ParseError> parse_formula(std::string_view text, bool locali
   if (!text.empty() && text[0] == '=') text.remove_prefix(1);
   if (text.size() > kMaxFormulaChars && utf8::count_code_points(text) > kMaxFormulaChars)
     return std::unexpected(ParseError{fmt::format("formula is longer than {} characters", kMaxFormulaChars), 0});
-  auto tokens = tokenize_formula(text, localized);
-  if (!tokens) return std::unexpected(std::move(tokens.error()));
-  filter_spaces(*tokens);
-  return FormulaParser(std::move(*tokens), localized, std::uint32_t(text.size())).run();
+  // One token buffer per thread, reused: parsing allocates nothing per token.
+  thread_local std::vector<RawToken> tokens;
+  tokens.clear();
+  if (auto err = detail::lex_formula(text, localized, tokens)) return std::unexpected(std::move(*err));
+  filter_spaces(tokens);
+  auto result = FormulaParser(tokens, localized, std::uint32_t(text.size())).run();
+  if (tokens.capacity() > 4096) tokens = std::vector<RawToken>();  // don't hold a huge buffer
+  return result;
 }
 
 }  // namespace vorlane::formula

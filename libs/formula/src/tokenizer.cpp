@@ -1,5 +1,7 @@
 #include "vorlane/formula/tokenizer.hpp"
 
+#include "lexer.hpp"
+
 #include <unicode/uchar.h>
 
 #include <array>
@@ -17,11 +19,20 @@ namespace vorlane::formula {
 namespace utf8 = core::utf8;
 using Tag = TokenKind::Tag;
 
+namespace {
+
+constexpr std::array<bool, 128> kAsciiWordChars = [] {
+  std::array<bool, 128> t{};
+  for (int c = 0; c < 128; ++c)
+    t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '$' || c == '.' ||
+           c == '?' || c == '\\' || c == '_';
+  return t;
+}();
+
+}  // namespace
+
 bool is_word_char(char32_t c) noexcept {
-  if (c < 0x80) {
-    return utf8::is_ascii_alpha(char(c)) || utf8::is_ascii_digit(char(c)) || c == '$' || c == '.' || c == '?' ||
-           c == '\\' || c == '_';
-  }
+  if (c < 0x80) return kAsciiWordChars[c];
   if (utf8::is_alphabetic(c)) return true;
   auto t = u_charType(static_cast<UChar32>(c));
   return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
@@ -69,17 +80,18 @@ bool is_single_cell(std::string_view w) {
   return s && s->rest.empty();
 }
 
+using detail::RawToken;
+
 class Lexer {
  public:
-  Lexer(std::string_view s, bool localized) : s_(s), loc_(localized) {}
+  Lexer(std::string_view s, bool localized, std::vector<RawToken>& out) : s_(s), loc_(localized), out_(out) {}
 
-  std::expected<std::vector<Token>, ParseError> run() {
-    out_.reserve(s_.size() / 2 + 2);
+  std::optional<ParseError> run() {
     while (i_ < s_.size()) {
-      if (auto err = next()) return std::unexpected(std::move(*err));
+      if (auto err = next()) return err;
     }
-    push(TokenKind::simple(Tag::Eof), s_.size(), s_.size());
-    return std::move(out_);
+    push(Tag::Eof, s_.size(), s_.size());
+    return std::nullopt;
   }
 
  private:
@@ -87,14 +99,19 @@ class Lexer {
   bool loc_;
   std::size_t i_ = 0;
   int braces_ = 0;
-  std::vector<Token> out_;
+  std::vector<RawToken>& out_;
 
   // The byte at p, or -1 past the end.
   int at(std::size_t p) const { return p < s_.size() ? static_cast<unsigned char>(s_[p]) : -1; }
   char decimal_sep() const { return loc_ ? ',' : '.'; }
 
-  void push(TokenKind k, std::size_t start, std::size_t end) {
-    out_.push_back(Token{std::move(k), std::uint32_t(start), std::uint32_t(end)});
+  RawToken& push(Tag tag, std::size_t start, std::size_t end, std::string_view text = {}) {
+    RawToken& t = out_.emplace_back();
+    t.tag = tag;
+    t.start = std::uint32_t(start);
+    t.end = std::uint32_t(end);
+    t.text = text;
+    return t;
   }
   static ParseError fail(std::string msg, std::size_t pos) { return ParseError{std::move(msg), std::uint32_t(pos)}; }
 
@@ -105,7 +122,7 @@ class Lexer {
     if (c < 0x80) {
       len = 1;
       if (c == '\\' && loc_ && braces_ > 0) return false;
-      return is_word_char(char32_t(c));
+      return kAsciiWordChars[std::size_t(c)];
     }
     std::size_t q = p;
     char32_t cp = utf8::decode(s_, q);
@@ -124,25 +141,23 @@ class Lexer {
     // 1. Whitespace.
     if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
       while (at(i_) == ' ' || at(i_) == '\t' || at(i_) == '\n' || at(i_) == '\r') ++i_;
-      push(TokenKind::simple(Tag::Space), start, i_);
+      push(Tag::Space, start, i_);
       return std::nullopt;
     }
     // 2. Text.
     if (c == '"') return text(start);
     // 3. Spill sign or error literal.
     if (c == '#') {
-      if (!out_.empty() && out_.back().kind.tag == Tag::Word && out_.back().end == start) {
-        push(TokenKind::with_text(Tag::Op, "#"), start, start + 1);
+      if (!out_.empty() && out_.back().tag == Tag::Word && out_.back().end == start) {
+        push(Tag::Op, start, start + 1, s_.substr(start, 1));
         i_ = start + 1;
         return std::nullopt;
       }
       std::string_view rest = s_.substr(start);
       for (const auto& [lit, code] : kErrorLiterals) {
         if (utf8::starts_with_ignore_ascii_case(rest, lit)) {
-          TokenKind k = TokenKind::simple(Tag::Error);
-          k.error = code;
           i_ = start + lit.size();
-          push(std::move(k), start, i_);
+          push(Tag::Error, start, i_).error = code;
           return std::nullopt;
         }
       }
@@ -152,15 +167,14 @@ class Lexer {
     if (c == '\'') return quoted_sheet(start);
     // 5. Trim operator ".:" or ".:.".
     if (c == '.' && at(i_ + 1) == ':') {
-      TokenKind k = TokenKind::simple(Tag::Trim);
+      TrimKind kind = TrimKind::Leading;
       if (at(i_ + 2) == '.' && (at(i_ + 3) == '$' || is_ascii_alnum(at(i_ + 3)))) {
-        k.trim = TrimKind::All;
+        kind = TrimKind::All;
         i_ += 3;
       } else {
-        k.trim = TrimKind::Leading;
         i_ += 2;
       }
-      push(std::move(k), start, i_);
+      push(Tag::Trim, start, i_).trim = kind;
       return std::nullopt;
     }
     // 6. Bracketed structured-reference part.
@@ -197,10 +211,8 @@ class Lexer {
       case '>': return op(at(i_ + 1) == '=' ? 2 : 1);
       case ':':
         if (at(i_ + 1) == '.' && (at(i_ + 2) == '$' || is_ascii_alnum(at(i_ + 2)))) {
-          TokenKind k = TokenKind::simple(Tag::Trim);
-          k.trim = TrimKind::Trailing;
           i_ += 2;
-          push(std::move(k), start, i_);
+          push(Tag::Trim, start, i_).trim = TrimKind::Trailing;
           return std::nullopt;
         }
         return single(Tag::Colon);
@@ -224,46 +236,44 @@ class Lexer {
   }
 
   std::optional<ParseError> single(Tag t) {
-    push(TokenKind::simple(t), i_, i_ + 1);
+    push(t, i_, i_ + 1);
     ++i_;
     return std::nullopt;
   }
 
   std::optional<ParseError> op(std::size_t n) {
-    push(TokenKind::with_text(Tag::Op, std::string(s_.substr(i_, n))), i_, i_ + n);
+    push(Tag::Op, i_, i_ + n, s_.substr(i_, n));
     i_ += n;
     return std::nullopt;
   }
 
   std::optional<ParseError> text(std::size_t start) {
-    std::string body;
     std::size_t p = start + 1;
+    bool escaped = false;
     for (;;) {
       std::size_t q = s_.find('"', p);
       if (q == std::string_view::npos) return fail("unterminated text", start);
-      body.append(s_.substr(p, q - p));
       if (at(q + 1) == '"') {
-        body.push_back('"');
+        escaped = true;
         p = q + 2;
         continue;
       }
       i_ = q + 1;
       break;
     }
-    push(TokenKind::with_text(Tag::Text, std::move(body)), start, i_);
+    push(Tag::Text, start, i_, s_.substr(start + 1, i_ - start - 2)).escaped = escaped;
     return std::nullopt;
   }
 
   std::optional<ParseError> quoted_sheet(std::size_t start) {
-    std::string name;
     std::size_t p = start + 1;
     std::size_t close;
+    bool escaped = false;
     for (;;) {
       std::size_t q = s_.find('\'', p);
       if (q == std::string_view::npos) return fail("unterminated sheet name", start);
-      name.append(s_.substr(p, q - p));
       if (at(q + 1) == '\'') {
-        name.push_back('\'');
+        escaped = true;
         p = q + 2;
         continue;
       }
@@ -271,15 +281,16 @@ class Lexer {
       break;
     }
     if (at(close + 1) != '!') return fail("expected ! after sheet name", std::min(close + 1, s_.size()));
-    TokenKind k = TokenKind::simple(Tag::Sheet);
-    if (std::size_t colon = name.find(':'); colon != std::string::npos) {
-      k.last = name.substr(colon + 1);
-      k.has_last = true;
-      name.resize(colon);
-    }
-    k.text = std::move(name);
+    // Doubled apostrophes never hold a ":", so the 3-D split can be made on the text as written.
+    std::string_view name = s_.substr(start + 1, close - start - 1);
     i_ = close + 2;
-    push(std::move(k), start, i_);
+    RawToken& t = push(Tag::Sheet, start, i_, name);
+    t.escaped = escaped;
+    if (std::size_t colon = name.find(':'); colon != std::string_view::npos) {
+      t.text = name.substr(0, colon);
+      t.last = name.substr(colon + 1);
+      t.has_last = true;
+    }
     return std::nullopt;
   }
 
@@ -295,7 +306,7 @@ class Lexer {
       if (ch == '[') {
         ++depth;
       } else if (ch == ']' && --depth == 0) {
-        push(TokenKind::with_text(Tag::Struct, std::string(s_.substr(start + 1, p - start - 1))), start, p + 1);
+        push(Tag::Struct, start, p + 1, s_.substr(start + 1, p - start - 1));
         i_ = p + 1;
         return std::nullopt;
       }
@@ -323,7 +334,7 @@ class Lexer {
         if (at(q) == '.') ++q;
         if (at(q) == '$') ++q;
         if (utf8::is_ascii_digit(char(at(q)))) {
-          push(TokenKind::with_text(Tag::Word, std::string(s_.substr(start, k - start))), start, k);
+          push(Tag::Word, start, k, s_.substr(start, k - start));
           i_ = k;
           return std::nullopt;
         }
@@ -349,9 +360,7 @@ class Lexer {
     }
     auto v = core::numtext::parse_unsigned_decimal(canon);
     if (!v) return fail(fmt::format("bad number `{}`", written), start);
-    TokenKind tk = TokenKind::simple(Tag::Number);
-    tk.number = *v;
-    push(std::move(tk), start, p);
+    push(Tag::Number, start, p).number = *v;
     i_ = p;
     return std::nullopt;
   }
@@ -364,39 +373,36 @@ class Lexer {
     if (at(e) == ':' && !is_single_cell(w)) {
       std::size_t e2 = word_end(e + 1);
       if (e2 > e + 1 && at(e2) == '!') {
-        TokenKind k = TokenKind::with_text(Tag::Sheet, std::string(w));
-        k.last = std::string(s_.substr(e + 1, e2 - e - 1));
-        k.has_last = true;
         i_ = e2 + 1;
-        push(std::move(k), start, i_);
+        RawToken& t = push(Tag::Sheet, start, i_, w);
+        t.last = s_.substr(e + 1, e2 - e - 1);
+        t.has_last = true;
         return std::nullopt;
       }
     }
     if (at(e) == '!') {
       i_ = e + 1;
-      push(TokenKind::with_text(Tag::Sheet, std::string(w)), start, i_);
+      push(Tag::Sheet, start, i_, w);
       return std::nullopt;
     }
     if (at(e) == '(') {
       i_ = e + 1;
-      push(TokenKind::with_text(Tag::Func, std::string(w)), start, i_);
+      push(Tag::Func, start, i_, w);
       return std::nullopt;
     }
     if (at(e) != '[' && (utf8::eq_ignore_ascii_case(w, "TRUE") || utf8::eq_ignore_ascii_case(w, "FALSE"))) {
-      TokenKind k = TokenKind::simple(Tag::Bool);
-      k.boolean = utf8::eq_ignore_ascii_case(w, "TRUE");
       i_ = e;
-      push(std::move(k), start, i_);
+      push(Tag::Bool, start, i_).boolean = utf8::eq_ignore_ascii_case(w, "TRUE");
       return std::nullopt;
     }
     // A1.:B9: the "." belongs to the trim operator, not to the word.
     if (w.size() >= 2 && w.back() == '.' && at(e) == ':' && looks_like_ref_part(w.substr(0, w.size() - 1))) {
       i_ = e - 1;
-      push(TokenKind::with_text(Tag::Word, std::string(w.substr(0, w.size() - 1))), start, i_);
+      push(Tag::Word, start, i_, w.substr(0, w.size() - 1));
       return std::nullopt;
     }
     i_ = e;
-    push(TokenKind::with_text(Tag::Word, std::string(w)), start, i_);
+    push(Tag::Word, start, i_, w);
     return std::nullopt;
   }
 };
@@ -464,8 +470,54 @@ std::string_view tag_name(Tag t) {
 
 }  // namespace
 
+namespace detail {
+
+namespace {
+std::string undouble(std::string_view s, char quote) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    out.push_back(s[i]);
+    if (s[i] == quote && i + 1 < s.size() && s[i + 1] == quote) ++i;
+  }
+  return out;
+}
+}  // namespace
+
+std::string RawToken::text_value() const {
+  if (!escaped) return std::string(text);
+  return undouble(text, tag == Tag::Text ? '"' : '\'');
+}
+
+std::string RawToken::last_value() const { return escaped ? undouble(last, '\'') : std::string(last); }
+
+std::optional<ParseError> lex_formula(std::string_view text, bool localized, std::vector<RawToken>& out) {
+  return Lexer(text, localized, out).run();
+}
+
+TokenKind to_token_kind(const RawToken& t) {
+  TokenKind k;
+  k.tag = t.tag;
+  k.boolean = t.boolean;
+  k.has_last = t.has_last;
+  k.error = t.error;
+  k.trim = t.trim;
+  k.number = t.number;
+  k.text = t.text_value();
+  if (t.has_last) k.last = t.last_value();
+  return k;
+}
+
+}  // namespace detail
+
 std::expected<std::vector<Token>, ParseError> tokenize_formula(std::string_view text, bool localized) {
-  return Lexer(text, localized).run();
+  std::vector<RawToken> raw;
+  raw.reserve(text.size() / 2 + 2);
+  if (auto err = detail::lex_formula(text, localized, raw)) return std::unexpected(std::move(*err));
+  std::vector<Token> out;
+  out.reserve(raw.size());
+  for (const RawToken& t : raw) out.push_back(Token{detail::to_token_kind(t), t.start, t.end});
+  return out;
 }
 
 bool tokens_equal(const TokenKind& a, const TokenKind& b) noexcept {

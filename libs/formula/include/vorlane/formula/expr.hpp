@@ -301,13 +301,25 @@ class Expr {
   // texts and names byte for byte).
   friend bool operator==(const Expr& a, const Expr& b) noexcept;
 
-  // Direct children exist (used to decide whether teardown needs the worklist).
+  // Direct children exist.
   bool has_children() const noexcept;
 
  private:
   Variant v_;
   void release_children() noexcept;
 };
+
+inline bool Expr::has_children() const noexcept {
+  switch (kind()) {
+    case ExprKind::ArrayConst: return !get<ArrayConst>().rows.empty();
+    case ExprKind::Unary: return get<Unary>().operand != nullptr;
+    case ExprKind::Paren: return get<Paren>().inner != nullptr;
+    case ExprKind::Binary: return get<Binary>().left || get<Binary>().right;
+    case ExprKind::Call: return !get<Call>().args.empty();
+    case ExprKind::Invoke: return get<Invoke>().callee || !get<Invoke>().args.empty();
+    default: return false;
+  }
+}
 
 // Calls f(child) on each direct child, in order: array elements row by row;
 // the operand or inner node; left, then right; the arguments; the callee, then
