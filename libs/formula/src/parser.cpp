@@ -102,17 +102,34 @@ class FormulaParser {
   const RawToken& cur() const { return at(pos_); }
   const RawToken& take() { return at(pos_++); }
 
-  bool fail(std::string message, std::uint32_t position) {
+  // Failures and node building sit in functions of their own, out of the
+  // recursive path, so that each nesting level costs as little stack as possible.
+  [[gnu::noinline, gnu::cold]] bool fail(std::string message, std::uint32_t position) {
     error_ = ParseError{std::move(message), position};
     return false;
+  }
+  [[gnu::noinline, gnu::cold]] bool fail_showing(const char* what, const RawToken& shown, std::uint32_t position) {
+    return fail(what + display(shown), position);
   }
   static std::string unexpected(const RawToken& t) { return "unexpected " + display(t); }
   static std::string display(const RawToken& t) { return token_display(detail::to_token_kind(t)); }
 
+  [[gnu::noinline]] static void wrap_unary(Expr& e, UnaryOp op) { e = Expr::unary(op, std::move(e)); }
+  [[gnu::noinline]] static void wrap_paren(Expr& e) { e = Expr::paren(std::move(e)); }
+  [[gnu::noinline]] static void combine(Expr& left, BinaryOp op, Expr& right) {
+    left = make_binary(op, std::move(left), std::move(right));
+  }
+  [[gnu::noinline]] static void combine_trim(Expr& left, UnaryOp trim, Expr& right) {
+    left = Expr::unary(trim, make_binary(BinaryOp::Range, std::move(left), std::move(right)));
+  }
+  [[gnu::noinline]] static void wrap_invoke(Expr& callee, std::vector<Expr>& args) {
+    callee = Expr::invoke(std::move(callee), std::move(args));
+  }
+
+  // One operand and every following operator of at least precedence `min`.
   bool parse_binary(int min, bool comma_is_union, Expr& out) {
     if (++depth_ > kMaxNesting) return fail("formula is nested too deeply", cur().start);
-    Expr left;
-    if (!parse_primary(comma_is_union, left)) return false;
+    if (!parse_primary(comma_is_union, out)) return false;
     int postfix = 0;
     for (;;) {
       const RawToken& t = cur();
@@ -123,18 +140,18 @@ class FormulaParser {
         if (min > 70) break;
         if (depth_ + postfix + 1 > kMaxNesting) return fail("formula is nested too deeply", t.start);
         ++pos_;
-        left = Expr::unary(UnaryOp::Percent, std::move(left));
+        wrap_unary(out, UnaryOp::Percent);
         ++postfix;
         continue;
       }
       if (tag == Tag::LParen) {
-        ExprKind k = left.kind();
+        ExprKind k = out.kind();
         if (k != ExprKind::Name && k != ExprKind::Call && k != ExprKind::Invoke && k != ExprKind::Paren) break;
         if (depth_ + postfix + 1 > kMaxNesting) return fail("formula is nested too deeply", t.start);
         ++pos_;
         std::vector<Expr> args;
         if (!parse_arguments(args)) return false;
-        left = Expr::invoke(std::move(left), std::move(args));
+        wrap_invoke(out, args);
         ++postfix;
         continue;
       }
@@ -144,7 +161,7 @@ class FormulaParser {
         ++pos_;
         Expr right;
         if (!parse_binary(91, comma_is_union, right)) return false;
-        left = Expr::unary(top, make_binary(BinaryOp::Range, std::move(left), std::move(right)));
+        combine_trim(out, top, right);
         continue;
       }
       if (tag == Tag::Op) {
@@ -162,15 +179,47 @@ class FormulaParser {
       ++pos_;
       Expr right;
       if (!parse_binary(prec + 1, comma_is_union, right)) return false;
-      left = make_binary(op, std::move(left), std::move(right));
+      combine(out, op, right);
     }
     --depth_;
-    out = std::move(left);
     return true;
   }
 
+  // One operand. Only the forms that recurse are read here; the rest go to read_operand.
   bool parse_primary(bool comma_is_union, Expr& out) {
     const RawToken& t = take();
+    switch (t.tag) {
+      case Tag::Func: return parse_function(t, out);
+      case Tag::Op: {
+        UnaryOp op;
+        int prec;
+        if (t.text == "+") {
+          op = UnaryOp::Plus, prec = 60;
+        } else if (t.text == "-") {
+          op = UnaryOp::Neg, prec = 60;
+        } else if (t.text == "@") {
+          op = UnaryOp::Implicit, prec = 95;
+        } else {
+          break;
+        }
+        if (!parse_binary(prec, comma_is_union, out)) return false;
+        wrap_unary(out, op);
+        return true;
+      }
+      case Tag::LParen: {
+        if (!parse_binary(0, true, out)) return false;
+        const RawToken& close = cur();
+        if (close.tag != Tag::RParen) return fail_showing("expected `)`, found ", close, close.start);
+        ++pos_;
+        wrap_paren(out);
+        return true;
+      }
+      default: break;
+    }
+    return read_operand(t, out);
+  }
+
+  [[gnu::noinline]] bool read_operand(const RawToken& t, Expr& out) {
     switch (t.tag) {
       case Tag::Number: out = Expr::number(t.number); return true;
       case Tag::Bool: out = Expr::boolean(t.boolean); return true;
@@ -195,38 +244,12 @@ class FormulaParser {
           return true;
         }
         if (n.tag == Tag::Word) return parse_reference(std::move(prefix), n.text, out);
-        return fail("expected a reference after the sheet name, found " + display(n), cur().start);
+        return fail_showing("expected a reference after the sheet name, found ", n, cur().start);
       }
-      case Tag::Func: return parse_function(t, out);
       case Tag::Struct: {
         auto sr = parse_struct_ref("", t.text);
         if (!sr) return fail(std::move(sr.error()), cur().start);
         out = Expr::struct_ref(std::move(*sr));
-        return true;
-      }
-      case Tag::Op:
-        if (t.text == "+" || t.text == "-") {
-          UnaryOp op = t.text == "+" ? UnaryOp::Plus : UnaryOp::Neg;
-          Expr operand;
-          if (!parse_binary(60, comma_is_union, operand)) return false;
-          out = Expr::unary(op, std::move(operand));
-          return true;
-        }
-        if (t.text == "@") {
-          Expr operand;
-          if (!parse_binary(95, comma_is_union, operand)) return false;
-          out = Expr::unary(UnaryOp::Implicit, std::move(operand));
-          return true;
-        }
-        break;
-      case Tag::LParen: {
-        Expr inner;
-        if (!parse_binary(0, true, inner)) return false;
-        const RawToken& close = cur();
-        if (close.tag != Tag::RParen)
-          return fail("expected `)`, found " + display(close), close.start);
-        ++pos_;
-        out = Expr::paren(std::move(inner));
         return true;
       }
       case Tag::LBrace: return parse_array(out);
@@ -236,19 +259,25 @@ class FormulaParser {
   }
 
   bool parse_function(const RawToken& t, Expr& out) {
-    std::string name = normalize_function_name(t.text);
     std::vector<Expr> args;
     if (!parse_arguments(args)) return false;
+    finish_call(t.text, args, out);
+    return true;
+  }
+
+  // SINGLE, ANCHORARRAY and the _TRO_ functions of one argument read as operators.
+  [[gnu::noinline]] static void finish_call(std::string_view written, std::vector<Expr>& args, Expr& out) {
+    std::string name = normalize_function_name(written);
     if (args.size() == 1) {
       if (name == "SINGLE") {
         out = Expr::unary(UnaryOp::Implicit, std::move(args[0]));
-        return true;
+        return;
       }
       if (name == "ANCHORARRAY") {
         auto* r = args[0].get_if<Expr::Ref>();
         if (r && std::holds_alternative<CellTarget>(r->target)) {
           out = Expr::unary(UnaryOp::Spill, std::move(args[0]));
-          return true;
+          return;
         }
       }
       if (name == "_TRO_LEADING" || name == "_TRO_TRAILING" || name == "_TRO_ALL") {
@@ -256,11 +285,10 @@ class FormulaParser {
                      : name == "_TRO_TRAILING" ? UnaryOp::TrimTrailing
                                                : UnaryOp::TrimAll;
         out = Expr::unary(op, std::move(args[0]));
-        return true;
+        return;
       }
     }
     out = Expr::call(std::move(name), std::move(args));
-    return true;
   }
 
   // After "(": the arguments up to and including ")".
@@ -271,17 +299,14 @@ class FormulaParser {
     }
     for (;;) {
       Tag tag = cur().tag;
-      if (tag == Tag::RParen || tag == Tag::Comma) {
-        args.emplace_back();
-      } else {
-        Expr a;
-        if (!parse_binary(0, false, a)) return false;
-        args.push_back(std::move(a));
+      args.emplace_back();
+      if (tag != Tag::RParen && tag != Tag::Comma) {
+        if (!parse_binary(0, false, args.back())) return false;
       }
       const RawToken& sep = take();
       if (sep.tag == Tag::Comma) continue;
       if (sep.tag == Tag::RParen) break;
-      return fail("expected `,` or `)`, found " + display(sep), cur().start);
+      return fail_showing("expected `,` or `)`, found ", sep, cur().start);
     }
     if (args.size() > kMaxArguments) return fail("too many arguments", cur().start);
     return true;
@@ -300,12 +325,11 @@ class FormulaParser {
         case Tag::Op:
           if (t.text == "+" || t.text == "-") {
             const RawToken& n = take();
-            if (n.tag != Tag::Number)
-              return fail("expected a number in array, found " + display(n), cur().start);
+            if (n.tag != Tag::Number) return fail_showing("expected a number in array, found ", n, cur().start);
             element = Expr::number(t.text == "-" ? -n.number : n.number);
             break;
           }
-          return fail("array constants may only contain constants, found " + display(t), cur().start);
+          return fail_showing("array constants may only contain constants, found ", t, cur().start);
         case Tag::Word:
           if (localized_) {
             if (utf8::eq_ignore_ascii_case(t.text, "VERDADERO")) {
@@ -319,7 +343,7 @@ class FormulaParser {
           }
           [[fallthrough]];
         default:
-          return fail("array constants may only contain constants, found " + display(t), cur().start);
+          return fail_showing("array constants may only contain constants, found ", t, cur().start);
       }
       rows.back().push_back(std::move(element));
       const RawToken& sep = take();
@@ -329,7 +353,7 @@ class FormulaParser {
         continue;
       }
       if (sep.tag == Tag::RBrace) break;
-      return fail("expected `,`, `;` or `}`, found " + display(sep), cur().start);
+      return fail_showing("expected `,`, `;` or `}`, found ", sep, cur().start);
     }
     for (const auto& row : rows)
       if (row.size() != rows[0].size()) return fail("array rows must have the same length", cur().start);

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#if __has_include(<pthread.h>)
+#include <pthread.h>
+#endif
 
 #include "test_util.hpp"
 #include "vorlane/formula/parser.hpp"
@@ -296,3 +301,86 @@ TEST(Parser, NormalizeFunctionName) {
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(normalize_function_name(in), out) << in;
 }
+
+// Formula texts as LibreOffice writes them into XLSX files, and how they print here.
+TEST(Parser, FormulasWrittenByLibreOffice) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"'My Sheet'!A1+Data!B2:C3", "'My Sheet'!A1+Data!B2:C3"},
+      {"SUM(Data!A1:A10)", "SUM(Data!A1:A10)"},
+      {"'It''s'!A1", "'It''s'!A1"},
+      {"'2024'!$A$1", "'2024'!$A$1"},
+      {"SUM(Data!A:A)", "SUM(Data!A:A)"},
+      {"SUM($1:$3)", "SUM($1:$3)"},
+      {"Überblick!C3*2", "Überblick!C3*2"},
+      {"A1!C3", "'A1'!C3"},
+      {"1E+020+0.000001", "1E+20+0.000001"},
+      {"IF(A3>5,\"big\",\"small\")", "IF(A3>5,\"big\",\"small\")"},
+      {"$A$1+A$2+$B3", "$A$1+A$2+$B3"},
+      {"A1:B2 B1:C3", "A1:B2 B1:C3"},
+      {"COUNTIF(A1:A5,\">3\")", "COUNTIF(A1:A5,\">3\")"},
+      {"-A1^2", "-A1^2"},
+      {"A1&\"x\"&B1", "A1&\"x\"&B1"},
+  };
+  for (const auto& [text, want] : cases) {
+    auto e = parse_formula(text);
+    ASSERT_TRUE(e) << text << ": " << e.error().message;
+    EXPECT_EQ(formula_to_string(*e), want);
+  }
+}
+
+#if __has_include(<pthread.h>)
+namespace {
+
+// Runs f on a thread with the given stack size.
+template <class F>
+void on_small_stack(std::size_t bytes, F f) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, bytes);
+  pthread_t thread;
+  auto body = [](void* p) -> void* {
+    (*static_cast<F*>(p))();
+    return nullptr;
+  };
+  ASSERT_EQ(pthread_create(&thread, &attr, body, &f), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
+// The nesting limit bounds the parser's recursion: the deepest formulas it
+// accepts parse, print, copy and tear down within a small thread stack.
+TEST(Parser, DeepestFormulasFitASmallStack) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::size_t stack = 4u << 20;  // instrumented frames are several times larger
+#else
+  const std::size_t stack = 256u << 10;
+#endif
+  std::vector<std::string> deepest;
+  std::string calls, mixed, chain = "A1";
+  for (int i = 0; i < 255; ++i) calls += "F(";
+  deepest.push_back(calls + "1" + std::string(255, ')'));
+  deepest.push_back(std::string(255, '(') + "1" + std::string(255, ')'));
+  deepest.push_back(std::string(255, '-') + "1");
+  deepest.push_back(std::string(255, '@') + "A1");
+  deepest.push_back("1" + std::string(255, '%'));
+  for (int i = 0; i < 85; ++i) mixed += "F(-(";
+  std::string closing;
+  for (int i = 0; i < 85; ++i) closing += "))";
+  deepest.push_back(mixed + "1" + closing);
+  while (chain.size() + 3 <= kMaxFormulaChars) chain += "^A1";
+  deepest.push_back(chain);
+  on_small_stack(stack, [&] {
+    for (const std::string& text : deepest) {
+      auto e = parse_formula(text);
+      ASSERT_TRUE(e) << text.substr(0, 40) << ": " << e.error().message;
+      EXPECT_EQ(formula_to_string(*e), text);
+      Expr copy = *e;
+      EXPECT_TRUE(copy == *e);
+      // One level more fails cleanly.
+      if (text != chain) EXPECT_FALSE(parse_formula("(" + text + ")"));
+    }
+  });
+}
+#endif
