@@ -319,8 +319,13 @@ TEST(CellStoreCow, ShiftOfSharedStoreLeavesSnapshot) {
 TEST(CellStoreDiff, SharedStoresDifferNowhere) {
   CellStore s;
   for (std::uint32_t r = 0; r < 1000; ++r) cell_store_set(s, r, r % 7, num(r));
+  // NaN is unequal to itself: a band that were compared cell by cell would report it.
+  cell_store_set(s, 500, 3, num(std::numeric_limits<double>::quiet_NaN()));
   const CellStore copy = s;
   EXPECT_TRUE(cell_store_diff(s, copy).empty());
+  CellStore edited = s;
+  cell_store_set(edited, 0, 0, num(0));
+  EXPECT_TRUE(cell_store_diff(s, edited).empty());
 }
 
 TEST(CellStoreDiff, WhatCountsAsAChange) {
