@@ -56,7 +56,7 @@ TEST(CellStore, StyleOnlyCellIsStoredWithoutContent) {
   EXPECT_FALSE(cell_store_has_content(s, 0, 0));
   cell_store_set(s, 0, 1, num(0));
   EXPECT_TRUE(cell_store_has_content(s, 0, 1));
-  cell_store_set(s, 0, 2, Cell{Value(), vorlane::core::make_rc<Formula>(Formula{"A1", {}}), 0});
+  cell_store_set(s, 0, 2, Cell{Value(), vorlane::core::make_rc<Formula>(formula_from_text("A1")), 0});
   EXPECT_TRUE(cell_store_has_content(s, 0, 2));
   EXPECT_FALSE(cell_store_has_content(s, 9, 9));
 }
@@ -292,7 +292,7 @@ TEST(CellStoreCow, MissesNeverCopy) {
 TEST(CellStoreCow, CopiedBandSharesPayloads) {
   CellStore s;
   cell_store_set(s, 0, 0, text("shared words"));
-  auto f = vorlane::core::make_rc<Formula>(Formula{"1+1", {}});
+  auto f = vorlane::core::make_rc<Formula>(formula_from_text("1+1"));
   cell_store_set(s, 0, 1, Cell{Value::number(2), f, 3});
   const CellStore snapshot = s;
   cell_store_set(s, 1, 0, num(1));  // copies band 0
@@ -357,9 +357,11 @@ TEST(CellStoreDiff, BandsPresentOnOneSide) {
 }
 
 TEST(CellEq, Formulas) {
-  auto f1 = vorlane::core::make_rc<Formula>(Formula{"A1+1", {}});
-  auto f2 = vorlane::core::make_rc<Formula>(Formula{"A1+1", {}});
-  auto f3 = vorlane::core::make_rc<Formula>(Formula{"A1+1", RangeRef{{0, 0}, {1, 1}}});
+  auto f1 = vorlane::core::make_rc<Formula>(formula_from_text("A1+1"));
+  auto f2 = vorlane::core::make_rc<Formula>(formula_from_text("A1+1"));
+  Formula array = formula_from_text("A1+1");
+  array.array = RangeRef{{0, 0}, {1, 1}};
+  auto f3 = vorlane::core::make_rc<Formula>(array);
   EXPECT_TRUE(cell_eq(Cell{Value(), f1, 0}, Cell{Value(), f2, 0}));
   EXPECT_FALSE(cell_eq(Cell{Value(), f1, 0}, Cell{Value(), f3, 0}));
   EXPECT_FALSE(cell_eq(Cell{Value(), f1, 0}, Cell{Value(), {}, 0}));

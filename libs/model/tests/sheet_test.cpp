@@ -80,7 +80,7 @@ TEST(SheetAccess, SpilledValues) {
   sheet_set_value(s, 2, 2, Value::number(9));
   EXPECT_EQ(sheet_value_at(s, 2, 2).as_number(), 9);
   // A formula cell without a result shows Empty, not the spilled element.
-  sheet_set_cell(s, 3, 2, Cell{Value(), make_rc<Formula>(Formula{"A1", {}}), 0});
+  sheet_set_cell(s, 3, 2, Cell{Value(), make_rc<Formula>(formula_from_text("A1")), 0});
   EXPECT_TRUE(sheet_value_at(s, 3, 2).is_empty());
   // A style-only cell shows the spilled element.
   s.spilled_values[{4, 2}] = Value::number(7);
@@ -103,7 +103,7 @@ TEST(SheetAccess, EffectiveStyle) {
   sheet_set_value(s, 3, 5, Value::number(2));
   EXPECT_EQ(cell_store_get(s.cells, 3, 5)->style, 7u);
   // A value over a formula drops the formula and keeps the style.
-  sheet_set_cell(s, 6, 6, Cell{Value::number(2), make_rc<Formula>(Formula{"1+1", {}}), 4});
+  sheet_set_cell(s, 6, 6, Cell{Value::number(2), make_rc<Formula>(formula_from_text("1+1")), 4});
   sheet_set_value(s, 6, 6, Value::number(3));
   EXPECT_FALSE(cell_store_get(s.cells, 6, 6)->formula);
   EXPECT_EQ(cell_store_get(s.cells, 6, 6)->style, 4u);
@@ -115,7 +115,7 @@ TEST(SheetAccess, SetCellStyle) {
   EXPECT_EQ(s.cells.len(), 1u);
   sheet_set_cell_style(s, 0, 0, 0);  // neither value nor formula: the cell goes
   EXPECT_EQ(s.cells.len(), 0u);
-  auto f = make_rc<Formula>(Formula{"1+1", {}});
+  auto f = make_rc<Formula>(formula_from_text("1+1"));
   sheet_set_cell(s, 1, 1, Cell{Value::number(2), f, 5});
   sheet_set_cell_style(s, 1, 1, 0);
   const Cell* c = cell_store_get(s.cells, 1, 1);
@@ -128,7 +128,7 @@ TEST(SheetAccess, SetCellStyle) {
 TEST(SheetAccess, Pictures) {
   Sheet s = sheet_new("S");
   s.cols[2].style = 8;
-  sheet_set_cell(s, 1, 2, Cell{Value::number(2), make_rc<Formula>(Formula{"1+1", {}}), 0});
+  sheet_set_cell(s, 1, 2, Cell{Value::number(2), make_rc<Formula>(formula_from_text("1+1")), 0});
   auto p1 = make_rc<CellPicture>(CellPicture{"image/png", "a", {}});
   auto p2 = make_rc<CellPicture>(CellPicture{"image/png", "b", {}});
   sheet_set_cell_picture(s, 1, 2, p1);

@@ -8,6 +8,7 @@
 #include "vorlane/core/rc.hpp"
 #include "vorlane/core/refs.hpp"
 #include "vorlane/core/value.hpp"
+#include "vorlane/formula/expr.hpp"
 #include "vorlane/model/style.hpp"
 
 namespace vorlane::model {
@@ -17,9 +18,26 @@ namespace vorlane::model {
 struct Formula {
   std::string text;
   std::optional<core::RangeRef> array;
+  // Run time only: the parse of `text` (empty handle: not parsed, or the text
+  // does not parse). It never holds more than the text says, so a value computed
+  // from it is what the formula gives after the text is saved and read back.
+  formula::SharedExpr parsed;
 };
 
 using FormulaRc = core::Rc<Formula>;
+
+// From typed or read text, with or without its leading "=". Text that parses is
+// kept in canonical form with its tree; other text is kept as written, without one.
+Formula formula_from_text(std::string_view text);
+// From a tree the program built or rewrote: the printed text, and the tree.
+Formula formula_from_expr(formula::Expr tree);
+// The tree for evaluation: the cached one, else a fresh parse; empty when the text does not parse.
+formula::SharedExpr formula_parsed(const Formula& f);
+// A private copy of the tree, for callers that rewrite it.
+std::optional<formula::Expr> formula_expr(const Formula& f);
+
+// Structural equality of trees: numbers as doubles, texts and names byte for byte.
+inline bool expr_eq(const formula::Expr& x, const formula::Expr& y) noexcept { return x == y; }
 
 struct Cell {
   core::Value value;  // for a formula cell, the last computed value
