@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 #include <unicode/locid.h>
+#include <unicode/uniset.h>
 
 namespace vorlane::core::utf8 {
 
@@ -157,6 +158,51 @@ int lower_code_points(char32_t cp, char32_t out[3]) noexcept {
     out[n++] = static_cast<char32_t>(c);
   }
   return n;
+}
+
+int upper_code_points(char32_t cp, char32_t out[3]) noexcept {
+  if (cp < 0x80) {
+    out[0] = (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    return 1;
+  }
+  UChar src[2];
+  int32_t srcLen = 0;
+  U16_APPEND_UNSAFE(src, srcLen, static_cast<UChar32>(cp));
+  UChar dst[8];
+  UErrorCode err = U_ZERO_ERROR;
+  int32_t len = u_strToUpper(dst, 8, src, srcLen, "", &err);
+  if (U_FAILURE(err) || len <= 0 || len > 8) {
+    out[0] = cp;
+    return 1;
+  }
+  int n = 0;
+  int32_t i = 0;
+  while (i < len && n < 3) {
+    UChar32 c;
+    U16_NEXT(dst, i, len, c);
+    out[n++] = static_cast<char32_t>(c);
+  }
+  return n;
+}
+
+std::vector<CodePointRange> char_set_ranges(CharSet set, bool complement) {
+  const char* pattern = "[:White_Space:]";
+  switch (set) {
+    case CharSet::WhiteSpace: break;
+    case CharSet::Word: pattern = "[[:Alphabetic:][:M:][:Nd:][:Pc:][:Join_Control:]]"; break;
+    case CharSet::WordBeyondCategories:
+      pattern = "[[[:Alphabetic:][:M:][:Nd:][:Pc:][:Join_Control:]]-[[:L:][:M:][:Nd:][:Pc:][:Nl:]]]";
+      break;
+  }
+  UErrorCode err = U_ZERO_ERROR;
+  icu::UnicodeSet us(icu::UnicodeString(pattern, -1, US_INV), err);
+  std::vector<CodePointRange> out;
+  if (U_FAILURE(err)) return out;
+  if (complement) us.complement();
+  out.reserve(static_cast<std::size_t>(us.getRangeCount()));
+  for (int32_t i = 0; i < us.getRangeCount(); ++i)
+    out.push_back({static_cast<char32_t>(us.getRangeStart(i)), static_cast<char32_t>(us.getRangeEnd(i))});
+  return out;
 }
 
 void append_lower_of(std::string& out, char32_t cp) {

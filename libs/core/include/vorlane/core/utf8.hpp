@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vorlane::core::utf8 {
 
@@ -35,6 +36,9 @@ void append_lower_of(std::string& out, char32_t cp);
 // Full lower-case mapping of one character as code points; returns how many
 // were written to out (at most 3).
 int lower_code_points(char32_t cp, char32_t out[3]) noexcept;
+// Full upper-case mapping of one character, context-free ("ß" -> "SS"); returns
+// how many code points were written to out (at most 3).
+int upper_code_points(char32_t cp, char32_t out[3]) noexcept;
 
 // Unicode character classes.
 bool is_white_space(char32_t cp) noexcept;  // Unicode White_Space property
@@ -44,6 +48,23 @@ bool is_alnum(char32_t cp) noexcept;
 bool is_upper(char32_t cp) noexcept;
 bool is_lower(char32_t cp) noexcept;
 bool is_control(char32_t cp) noexcept;
+
+// Sets of characters as sorted, disjoint, inclusive code-point ranges, for
+// building character classes of other engines (regular expressions).
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+  friend bool operator==(const CodePointRange&, const CodePointRange&) = default;
+};
+enum class CharSet : std::uint8_t {
+  WhiteSpace,  // the White_Space property
+  Word,        // Alphabetic, marks, decimal digits, connector punctuation, joiners
+  // Word minus what the general categories L, M, Nd, Pc and Nl already hold,
+  // so that a class can be written compactly by category plus these ranges.
+  WordBeyondCategories,
+};
+// The ranges of the set, or of its complement over U+0000..U+10FFFF.
+std::vector<CodePointRange> char_set_ranges(CharSet set, bool complement);
 
 // Trims Unicode white space at both ends / at one end.
 std::string_view trim(std::string_view s) noexcept;
