@@ -40,18 +40,17 @@ void civil_from_days(std::int64_t z, std::int64_t& y, unsigned& m, unsigned& d) 
 std::optional<double> date_to_serial(bool date1904, std::int64_t year, std::int64_t month, std::int64_t day) {
   if (year < 0) return std::nullopt;
   if (year <= 1899) year += 1900;
-  // Month carry with floor division; the bounds keep the arithmetic far from overflow.
-  if (month < -1'000'000'000'000LL || month > 1'000'000'000'000LL) return std::nullopt;
-  if (day < -1'000'000'000'000LL || day > 1'000'000'000'000LL) return std::nullopt;
-  std::int64_t m = month - 1;
-  std::int64_t carry = m >= 0 ? m / 12 : -((-m + 11) / 12);
-  year += carry;
-  m -= carry * 12;
+  // Any 64-bit year, month and day may come in; 128-bit arithmetic cannot overflow on them.
+  using Wide = __int128;
+  const Wide m = Wide(month) - 1;
+  const Wide carry = m >= 0 ? m / 12 : -((-m + 11) / 12);
+  const Wide y = Wide(year) + carry;
+  const int month0 = static_cast<int>(m - carry * 12);  // 0..11
   const std::int64_t first_year = date1904 ? 1904 : 1900;
-  if (year < first_year || year > 9999) return std::nullopt;
-  std::int64_t D = days_from_civil(year, static_cast<unsigned>(m + 1), 1);
-  std::int64_t base = date1904 ? 24107 : ((year == 1900 && m <= 1) ? 25568 : 25569);
-  std::int64_t serial = D + base + day - 1;
+  if (y < first_year || y > 9999) return std::nullopt;
+  const std::int64_t D = days_from_civil(static_cast<std::int64_t>(y), static_cast<unsigned>(month0 + 1), 1);
+  const std::int64_t base = date1904 ? 24107 : ((y == 1900 && month0 <= 1) ? 25568 : 25569);
+  const Wide serial = Wide(D) + base + day - 1;
   const std::int64_t limit = date1904 ? 2957003 : 2958465;
   if (serial < 0 || serial > limit) return std::nullopt;
   return static_cast<double>(serial);

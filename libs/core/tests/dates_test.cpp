@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "vorlane/core/dates.hpp"
 
 using namespace vorlane::core;
@@ -14,6 +16,23 @@ TEST(DateToSerial, System1900) {
       {2024, -1, 1, 45231},
   };
   for (const auto& c : cases) EXPECT_EQ(date_to_serial(false, c.y, c.m, c.d), c.want) << c.y << "-" << c.m << "-" << c.d;
+}
+
+TEST(DateToSerial, ExtremeArgumentsDoNotOverflow) {
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  EXPECT_EQ(date_to_serial(false, kMax, kMax, kMax), std::nullopt);
+  EXPECT_EQ(date_to_serial(false, kMax, 1, 1), std::nullopt);
+  EXPECT_EQ(date_to_serial(false, 2024, kMin, 1), std::nullopt);
+  EXPECT_EQ(date_to_serial(false, 2024, kMax, 1), std::nullopt);
+  EXPECT_EQ(date_to_serial(false, 2024, 1, kMin), std::nullopt);
+  EXPECT_EQ(date_to_serial(false, 2024, 1, kMax), std::nullopt);
+  EXPECT_EQ(date_to_serial(true, kMax, kMin, kMin), std::nullopt);
+  // Months carry whole years however far they reach: 12e12 months back from year 1e12 + 2024.
+  EXPECT_EQ(date_to_serial(false, 1'000'000'002'024, 1 - 12'000'000'000'000, 1), 45292.0);
+  // Days carry across the whole range of serials.
+  EXPECT_EQ(date_to_serial(false, 1900, 1, 2958465), 2958465.0);
+  EXPECT_EQ(date_to_serial(false, 9999, 12, -2958433), 1.0);
 }
 
 TEST(DateToSerial, System1904) {
