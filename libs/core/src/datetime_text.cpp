@@ -25,12 +25,17 @@ struct Split {
   std::size_t count = 0;
 };
 
-// Splits at every character of `seps`; empty parts count.
-Split split_keep_empty(std::string_view s, std::string_view seps) noexcept {
+bool date_separator(char c) noexcept { return c == '/' || c == '-' || c == '.'; }
+bool word_separator(char c) noexcept { return c == ' ' || c == ','; }
+bool colon(char c) noexcept { return c == ':'; }
+
+// Splits at every separator; empty parts count.
+template <class IsSep>
+Split split_keep_empty(std::string_view s, IsSep is_sep) noexcept {
   Split out;
   std::size_t start = 0;
   for (std::size_t i = 0;; ++i) {
-    if (i == s.size() || seps.find(s[i]) != std::string_view::npos) {
+    if (i == s.size() || is_sep(s[i])) {
       if (out.count < 3) out.part[out.count] = s.substr(start, i - start);
       ++out.count;
       if (i == s.size()) break;
@@ -40,12 +45,13 @@ Split split_keep_empty(std::string_view s, std::string_view seps) noexcept {
   return out;
 }
 
-// Splits at every character of `seps`, dropping empty pieces.
-Split split_drop_empty(std::string_view s, std::string_view seps) noexcept {
+// Splits at every separator, dropping empty pieces.
+template <class IsSep>
+Split split_drop_empty(std::string_view s, IsSep is_sep) noexcept {
   Split out;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= s.size(); ++i) {
-    if (i == s.size() || seps.find(s[i]) != std::string_view::npos) {
+    if (i == s.size() || is_sep(s[i])) {
       if (i > start) {
         if (out.count < 3) out.part[out.count] = s.substr(start, i - start);
         ++out.count;
@@ -167,7 +173,7 @@ std::optional<TimeText> parse_time_text(std::string_view text) noexcept {
   }
   if (out.am_pm) s = utf8::trim(s);
 
-  Split parts = split_keep_empty(s, ":");
+  Split parts = split_keep_empty(s, colon);
   if (parts.count > 3 || (parts.count == 1 && !out.am_pm)) return std::nullopt;
   double v[3] = {0, 0, 0};
   for (std::size_t i = 0; i < parts.count; ++i) {
@@ -194,14 +200,14 @@ std::optional<DateText> parse_date_text(std::string_view text, bool date1904) no
   std::string_view s = utf8::trim(text);
   while (!s.empty() && s.back() == ',') s.remove_suffix(1);
 
-  Split parts = split_keep_empty(s, "/-.");
+  Split parts = split_keep_empty(s, date_separator);
   bool decided = false;
   std::optional<DateText> out;
   if (parts.count == 3) out = read_three(parts, date1904, decided);
   else if (parts.count == 2) out = read_two(parts, date1904, decided);
   if (decided) return out;
 
-  Split pieces = split_drop_empty(s, " ,");
+  Split pieces = split_drop_empty(s, word_separator);
   if (pieces.count != 3) return std::nullopt;
   const auto& p = pieces.part;
   auto month = month_of(p[0]);

@@ -1,5 +1,6 @@
 #include "vorlane/core/typed_input.hpp"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -88,6 +89,42 @@ std::optional<TypedNumber> read_number(std::string_view t) noexcept {
   return TypedNumber{v, format};
 }
 
+// Most texts read as numbers are plain decimals ("-12.5"): one scan decides. When
+// the digits fit in 53 bits and there are at most 22 after the point, both the
+// digits and the power of ten are exact doubles, so one division is correctly
+// rounded; longer texts go to the library reader.
+std::optional<double> read_plain_decimal(std::string_view s) noexcept {
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (s.empty()) return std::nullopt;
+  const std::size_t start = s.front() == '-' ? 1 : 0;
+  std::uint64_t mantissa = 0;
+  std::size_t digits = 0, frac = 0;
+  bool dot = false, wide = false;
+  for (std::size_t k = start; k < s.size(); ++k) {
+    const char c = s[k];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+      if (dot) ++frac;
+      if (mantissa >= (std::uint64_t(1) << 53) / 10) wide = true;
+      else mantissa = mantissa * 10 + std::uint64_t(c - '0');
+    } else if (c == '.' && !dot) {
+      dot = true;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  double v;
+  if (!wide && frac < std::size(kPow10)) {
+    v = double(mantissa) / kPow10[frac];
+  } else {
+    auto r = std::from_chars(s.data() + start, s.data() + s.size(), v, std::chars_format::fixed);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;  // out of range: full reading
+  }
+  return start ? -v : v;
+}
+
 // "1 1/2", "-2 3/4": a whole number, a space and a fraction.
 std::optional<TypedNumber> read_mixed_fraction(std::string_view s) noexcept {
   std::size_t space = s.find(' ');
@@ -170,6 +207,13 @@ std::optional<TypedNumber> read_unbracketed(std::string_view s, bool date1904) n
 
 }  // namespace
 
+std::optional<double> parse_typed_number_value(std::string_view s, bool date1904) noexcept {
+  if (auto v = read_plain_decimal(s)) return v;
+  auto n = parse_typed_number(s, date1904);
+  if (!n) return std::nullopt;
+  return n->value;
+}
+
 std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904) noexcept {
   // Accounting negatives, "(100)"; each pair of brackets negates what is inside,
   // and a bracketed text that is not a number is not read any other way.
@@ -177,6 +221,9 @@ std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904)
   while (s.size() > 1 && s.front() == '(' && s.back() == ')') {
     s = utf8::trim(s.substr(1, s.size() - 2));
     negate = !negate;
+  }
+  if (!negate) {
+    if (auto v = read_plain_decimal(s)) return TypedNumber{*v, std::nullopt};
   }
   auto n = read_unbracketed(s, date1904);
   if (n && negate) n->value = -n->value;
@@ -198,9 +245,7 @@ TypedInput parse_typed_input(std::string_view text, bool date1904) {
 }
 
 std::optional<double> parse_number_text(std::string_view text) noexcept {
-  auto n = parse_typed_number(utf8::trim(text), false);
-  if (!n) return std::nullopt;
-  return n->value;
+  return parse_typed_number_value(utf8::trim(text), false);
 }
 
 bool has_decimal_point(std::string_view text) noexcept { return text.find('.') != std::string_view::npos; }

@@ -247,7 +247,12 @@ std::string_view trim_end(std::string_view s) noexcept {
   return s.substr(0, end);
 }
 
-std::string_view trim(std::string_view s) noexcept { return trim_end(trim_start(s)); }
+std::string_view trim(std::string_view s) noexcept {
+  // Most texts start and end with a visible ASCII character: nothing to decode.
+  auto visible_ascii = [](char c) { return c > ' ' && static_cast<unsigned char>(c) < 0x80; };
+  if (!s.empty() && visible_ascii(s.front()) && visible_ascii(s.back())) return s;
+  return trim_end(trim_start(s));
+}
 
 std::string ascii_lowercase(std::string_view s) {
   std::string out(s);

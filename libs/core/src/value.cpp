@@ -231,9 +231,9 @@ std::expected<double, CellError> value_to_number(const Value& v, bool date1904) 
     case ValueKind::Bool: return p->as_bool() ? 1.0 : 0.0;
     case ValueKind::Error: return std::unexpected(p->as_error());
     case ValueKind::Text: {
-      auto t = parse_typed_number(utf8::trim(p->as_text()), date1904);
+      auto t = parse_typed_number_value(utf8::trim(p->as_text()), date1904);
       if (!t) return std::unexpected(CellError::Value);
-      return t->value;
+      return *t;
     }
     case ValueKind::Array: break;
   }

@@ -25,6 +25,13 @@ TEST(ParseTypedNumber, Numbers) {
       {"+5", 5, kNone},
       {"- 7", -7, kNone},
       {"1e-400", 0, kFormatScientific},
+      {"007", 7, kNone},
+      {"-.25", -0.25, kNone},
+      {"0.1", 0.1, kNone},
+      {"123456.789012", 123456.789012, kNone},
+      {"9007199254740993", 9007199254740992.0, kNone},  // 2^53 + 1 rounds to even
+      {"12345678901234567890", 12345678901234567890.0, kNone},
+      {"0.00000000000000000000000125", 1.25e-24, kNone},
       {"1,234", 1234, kFormatThousands},
       {"1,234.5", 1234.5, kFormatThousandsDecimal},
       {"12,345,678", 12345678, kFormatThousands},
@@ -54,6 +61,14 @@ TEST(ParseTypedNumber, Numbers) {
     EXPECT_EQ(n->value, c.value) << c.text;
     EXPECT_EQ(n->format, c.format) << c.text;
   }
+}
+
+TEST(ParseTypedNumber, LongDigitRuns) {
+  const std::string max = "17976931348623157" + std::string(292, '0');  // 309 digits
+  EXPECT_EQ(parse_typed_number(max, false)->value, 1.7976931348623157e308);
+  EXPECT_EQ(parse_typed_number("-" + max, false)->value, -1.7976931348623157e308);
+  EXPECT_EQ(parse_typed_number(max + "0", false), std::nullopt);  // beyond the largest double
+  EXPECT_EQ(parse_typed_number("0." + std::string(400, '0') + "1", false)->value, 0.0);
 }
 
 TEST(ParseTypedNumber, NotNumbers) {

@@ -43,6 +43,8 @@ TypedInput parse_typed_input(std::string_view text, bool date1904);
 // A number read from `text` (already trimmed by the caller): plain, grouped,
 // percent, currency, parenthesised, fraction, time, date, or date and time.
 std::optional<TypedNumber> parse_typed_number(std::string_view text, bool date1904) noexcept;
+// parse_typed_number without the format, quicker for plain decimals ("-12.5").
+std::optional<double> parse_typed_number_value(std::string_view text, bool date1904) noexcept;
 // The text trimmed and read as a number in the 1900 date system, the format dropped.
 std::optional<double> parse_number_text(std::string_view text) noexcept;
 bool has_decimal_point(std::string_view text) noexcept;
