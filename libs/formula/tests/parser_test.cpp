@@ -379,7 +379,9 @@ TEST(Parser, DeepestFormulasFitASmallStack) {
       Expr copy = *e;
       EXPECT_TRUE(copy == *e);
       // One level more fails cleanly.
-      if (text != chain) EXPECT_FALSE(parse_formula("(" + text + ")"));
+      if (text != chain) {
+        EXPECT_FALSE(parse_formula("(" + text + ")"));
+      }
     }
   });
 }
