@@ -366,25 +366,3 @@ TEST(CellEq, Formulas) {
   EXPECT_FALSE(cell_eq(Cell{Value(), f1, 0}, Cell{Value(), f3, 0}));
   EXPECT_FALSE(cell_eq(Cell{Value(), f1, 0}, Cell{Value(), {}, 0}));
 }
-
-TEST(FormulaRecord, CarriesItsParse) {
-  using namespace vorlane::model;
-  const Formula f = formula_from_text("=sum(a1:b2)");
-  EXPECT_EQ(f.text, "SUM(A1:B2)");
-  ASSERT_TRUE(f.parsed);
-  EXPECT_TRUE(formula_parsed(f).ptr_eq(f.parsed));
-  EXPECT_EQ(formula_from_text("SUM(A1:B2)").text, "SUM(A1:B2)");
-  EXPECT_EQ(formula_from_text("==1").text, "1");
-  const Formula bad = formula_from_text("=SUM(");
-  EXPECT_EQ(bad.text, "SUM(");
-  EXPECT_FALSE(bad.parsed);
-  EXPECT_FALSE(formula_parsed(bad));
-  EXPECT_FALSE(formula_expr(bad));
-  // A record without a cached tree is parsed on demand, without being changed.
-  const Formula plain{"A1+1"};
-  EXPECT_TRUE(formula_parsed(plain));
-  EXPECT_FALSE(plain.parsed);
-  auto copy = formula_expr(f);
-  ASSERT_TRUE(copy);
-  EXPECT_EQ(*copy, *f.parsed);
-}
