@@ -1,7 +1,10 @@
 // VALUE, NUMBERVALUE, FIXED, DOLLAR, VALUETOTEXT, ARRAYTOTEXT and BAHTTEXT.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "function_test_support.hpp"
+#include "vorlane/functions/args.hpp"
 
 namespace vorlane::functions {
 namespace {
@@ -80,6 +83,10 @@ TEST(TextConversion, FixedAndDollar) {
       {"FIXED(123,-5)", R"("0")"},
       {"FIXED(5,-400)", R"("0")"},
       {"FIXED(1E+300)", "#NUM!"},
+      {"FIXED(0.1,20)", R"("0.10000000000000000000")"},  // no binary noise past the value's digits
+      {"FIXED(0.000001234,8)", R"("0.00000123")"},
+      {"FIXED(123456789.125,2)", R"("123,456,789.13")"},
+      {"FIXED(0,3)", R"("0.000")"},
       {"FIXED(1,2,\"x\")", "#VALUE!"},
       {"FIXED(\"a\")", "#VALUE!"},
       {"FIXED(#N/A,#REF!)", "#N/A"},
@@ -98,6 +105,9 @@ TEST(TextConversion, FixedAndDollar) {
   Value big = call_text(ctx, "FIXED(1E+20,0,TRUE)");
   ASSERT_TRUE(big.is_text());
   EXPECT_EQ(big.as_text(), "100000000000000000000");
+  Value huge = call_text(ctx, "FIXED(1E+299,0,TRUE)");
+  ASSERT_TRUE(huge.is_text());
+  EXPECT_EQ(huge.as_text(), "1" + std::string(299, '0'));
   Value grouped = call_text(ctx, "FIXED(1E+20,0)");
   ASSERT_TRUE(grouped.is_text());
   EXPECT_EQ(grouped.as_text(), "100,000,000,000,000,000,000");
@@ -150,6 +160,36 @@ TEST(TextConversion, BahtText) {
       {"BAHTTEXT(#N/A)", "#N/A"},
   };
   expect_cases(cases);
+}
+
+}  // namespace
+}  // namespace vorlane::functions
+
+namespace vorlane::functions {
+namespace {
+
+using namespace fntest;
+
+TEST(TextConversion, FixedTextReadsBackAsTheRoundedNumber) {
+  TestContext ctx;
+  std::uint64_t seed = 12345;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (int i = 0; i < 2000; ++i) {
+    double x = (next() - 0.5) * std::pow(10.0, static_cast<int>(next() * 24) - 8);
+    int d = static_cast<int>(next() * 12) - 2;
+    Value text = call_with(ctx, "FIXED", std::vector<CallArg>{lit(num(x)), lit(num(d)), lit(boolean(true))});
+    ASSERT_TRUE(text.is_text()) << x << " " << d;
+    auto back = core::numtext::parse_decimal(text.as_text());
+    ASSERT_TRUE(back) << text.as_text();
+    double want = round_to_decimals(x, d);
+    EXPECT_EQ(*back, want == 0 ? 0.0 : want) << x << " " << d << " gave " << text.as_text();
+    std::string_view s = text.as_text();
+    std::size_t point = s.find('.');
+    EXPECT_EQ(point == std::string_view::npos ? 0 : s.size() - point - 1, static_cast<std::size_t>(std::max(d, 0)));
+  }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "text/text_functions.hpp"
-#include "vorlane/core/numtext.hpp"
 
 namespace vorlane::functions::text {
 
@@ -62,7 +61,7 @@ FnResult bahttext(std::span<const CallArg> args) {
   if (!x) return std::unexpected(x.error());
   double r = round_to_decimals(*x, 2);
   if (!std::isfinite(r)) return std::unexpected(CellError::Num);
-  std::string fixed = core::numtext::format_fixed(std::fabs(r), 2);
+  std::string fixed = format_fixed(std::fabs(r), 2, false);
   std::size_t point = fixed.find('.');
   std::string_view whole = std::string_view(fixed).substr(0, point);
   std::string_view cents = point == std::string::npos ? std::string_view("00") : std::string_view(fixed).substr(point + 1);

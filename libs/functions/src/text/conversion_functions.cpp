@@ -1,4 +1,6 @@
 // VALUE, NUMBERVALUE, FIXED, DOLLAR/USDOLLAR, VALUETOTEXT and ARRAYTOTEXT.
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "text/text_functions.hpp"
@@ -150,8 +152,52 @@ Value numbervalue(std::span<const CallArg> args, FunctionContext& ctx) {
   return result_to_value(numbervalue_impl(args, ctx.date1904()));
 }
 
+namespace {
+
+// x >= 0 in plain decimals with `decimals` digits after the point, written from
+// its shortest round-trip digits: the value was rounded to those decimals, so
+// its decimal digits are exact and any binary noise past them stays unwritten.
+std::string plain_decimal(double x, int decimals) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
+  std::size_t e_at = sci.find('e');
+  auto exponent = core::numtext::parse_i64(sci.substr(e_at + 1));
+  if (r.ec != std::errc() || e_at == std::string_view::npos || !exponent) return core::numtext::format_fixed(x, decimals);
+  std::string digits;
+  for (char c : sci.substr(0, e_at))
+    if (c != '.') digits.push_back(c);
+  const std::int64_t e = *exponent;
+  const auto n = static_cast<std::int64_t>(digits.size());
+  if (n - 1 - e > decimals) return core::numtext::format_fixed(x, decimals);  // more digits than asked for
+  std::string out;
+  if (x == 0) {
+    out = "0";
+  } else if (e >= 0) {
+    out = digits.substr(0, static_cast<std::size_t>(std::min(n, e + 1)));
+    out.append(static_cast<std::size_t>(std::max<std::int64_t>(0, e + 1 - n)), '0');
+  } else {
+    out = "0";
+  }
+  if (decimals <= 0) return out;
+  out.push_back('.');
+  std::size_t frac_start = out.size();
+  if (x != 0) {
+    if (e >= 0) {
+      if (n > e + 1) out.append(digits, static_cast<std::size_t>(e + 1));
+    } else {
+      out.append(static_cast<std::size_t>(-e - 1), '0');
+      out.append(digits);
+    }
+  }
+  out.append(frac_start + static_cast<std::size_t>(decimals) - out.size(), '0');
+  return out;
+}
+
+}  // namespace
+
 std::string format_fixed(double x, std::int64_t d, bool grouping) {
-  std::string s = core::numtext::format_fixed(x, static_cast<int>(d > 0 ? d : 0));
+  std::string s = plain_decimal(x, static_cast<int>(d > 0 ? d : 0));
   if (!grouping) return s;
   std::size_t int_digits = s.find('.');
   if (int_digits == std::string::npos) int_digits = s.size();
