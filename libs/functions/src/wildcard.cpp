@@ -100,16 +100,33 @@ std::optional<std::size_t> wildcard_search(std::string_view pattern, std::string
   WildcardPattern p = compile_wildcard_pattern(pattern);
   std::size_t n = is_ascii(subject) ? subject.size() : utf8::count_code_points(subject);
   if (p.empty()) return start <= n ? std::optional<std::size_t>(start) : std::nullopt;
+  // Past the first star the rest of the pattern only gets easier to match the
+  // earlier it starts, so once the part before the star fits at some start but
+  // the whole does not, no later start can match either: the search stays
+  // linear in the subject instead of quadratic.
+  const std::size_t lead = static_cast<std::size_t>(
+      std::find_if(p.begin(), p.end(), [](const WildToken& t) { return t.kind == WildToken::Kind::Star; }) - p.begin());
+  auto lead_fits = [&](std::size_t i, auto at) {
+    if (lead == p.size() || i + lead > n) return false;
+    for (std::size_t k = 0; k < lead; ++k)
+      if (p[k].kind != WildToken::Kind::Any && p[k].ch != at(i + k)) return false;
+    return true;
+  };
   if (is_ascii(subject)) {
-    for (std::size_t i = start; i < n; ++i)
+    auto at = [subject](std::size_t k) { return char32_t(utf8::ascii_lower(subject[k])); };
+    for (std::size_t i = start; i < n; ++i) {
       if (match_subject(p, subject, i, true)) return i;
+      if (lead_fits(i, at)) return std::nullopt;
+    }
     return std::nullopt;
   }
   std::vector<char32_t> chars;
   lower_chars(subject, chars);
+  auto at = [&chars](std::size_t k) { return chars[k]; };
   for (std::size_t i = start; i < n; ++i) {
     const char32_t* base = chars.data() + i;
     if (match_tokens(p, n - i, [base](std::size_t k) { return base[k]; }, true)) return i;
+    if (lead_fits(i, at)) return std::nullopt;
   }
   return std::nullopt;
 }

@@ -189,3 +189,48 @@ TEST(TextExtract, SubstituteRefusesAnOverlongResultUpFront) {
 
 }  // namespace
 }  // namespace vorlane::functions
+
+namespace vorlane::functions {
+namespace {
+
+using namespace fntest;
+
+// The pattern matches a beginning of s[si..]: plain recursion, no shortcuts.
+bool prefix_match(std::string_view p, std::size_t pi, std::string_view s, std::size_t si) {
+  if (pi == p.size()) return true;
+  if (p[pi] == '*') {
+    for (std::size_t k = si; k <= s.size(); ++k)
+      if (prefix_match(p, pi + 1, s, k)) return true;
+    return false;
+  }
+  if (si == s.size()) return false;
+  return (p[pi] == '?' || p[pi] == s[si]) && prefix_match(p, pi + 1, s, si + 1);
+}
+
+TEST(TextExtract, SearchAgreesWithPlainRecursion) {
+  TestContext ctx;
+  std::uint64_t seed = 99;
+  auto pick = [&seed](std::size_t n) {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::size_t>((seed >> 33) % n);
+  };
+  for (int round = 0; round < 3000; ++round) {
+    std::string pattern, subject;
+    for (std::size_t k = 1 + pick(5); k > 0; --k) pattern.push_back("ab*?"[pick(4)]);
+    for (std::size_t k = pick(9); k > 0; --k) subject.push_back("ab"[pick(2)]);
+    std::size_t start = 1 + pick(std::max<std::size_t>(subject.size(), 1));
+    Value want = err(CellError::Value);
+    for (std::size_t i = start - 1; i < subject.size(); ++i)
+      if (prefix_match(pattern, 0, subject, i)) {
+        want = num(static_cast<double>(i + 1));
+        break;
+      }
+    Value got = call_with(ctx, "SEARCH",
+                          std::vector<CallArg>{lit(txt(pattern)), lit(txt(subject)), lit(num(static_cast<double>(start)))});
+    EXPECT_TRUE(same_value(got, want)) << "SEARCH(\"" << pattern << "\",\"" << subject << "\"," << start << ") gave "
+                                       << show(got) << ", want " << show(want);
+  }
+}
+
+}  // namespace
+}  // namespace vorlane::functions
