@@ -28,19 +28,25 @@ bool is_ascii(std::string_view s) noexcept {
 }
 
 std::size_t char_count(std::string_view s) noexcept {
-  // Every byte that is not a continuation byte starts a character; malformed
-  // bytes decode one by one, so count through the decoder when in doubt.
-  if (is_ascii(s)) return s.size();
-  return utf8::count_code_points(s);
+  // ASCII bytes inline; anything else through the decoder, which also counts
+  // each malformed byte as one character.
+  std::size_t n = 0, i = 0;
+  while (i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    else utf8::decode(s, i);
+    ++n;
+  }
+  return n;
 }
 
 std::size_t char_offset(std::string_view s, std::size_t n) noexcept {
-  if (n >= s.size()) {
-    if (is_ascii(s)) return s.size();
-  } else if (is_ascii(s.substr(0, n))) {
-    return n;
+  std::size_t i = 0;
+  while (n > 0 && i < s.size()) {
+    if (static_cast<unsigned char>(s[i]) < 0x80) ++i;
+    else utf8::decode(s, i);
+    --n;
   }
-  return utf8::offset_of_code_point(s, n);
+  return i;
 }
 
 std::vector<char32_t> to_chars(std::string_view s) {
