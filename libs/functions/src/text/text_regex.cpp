@@ -494,8 +494,9 @@ std::string rewrite_replacement(std::string_view r) {
 
 namespace {
 
-// Least recently used first out; a failed compile is remembered too, so a bad
-// pattern in a long column is refused without compiling it again.
+// Least recently used first out, bounded by entries and by the size of the
+// programs kept; a failed compile is remembered too, so a bad pattern in a
+// long column is refused without compiling it again.
 class RegexCache {
  public:
   std::shared_ptr<const TextRegex> get(std::string_view pattern, bool case_insensitive) {
@@ -510,12 +511,17 @@ class RegexCache {
         return it->second->regex;
       }
     }
+    // Compiled outside the lock: other threads keep matching meanwhile.
     std::shared_ptr<const TextRegex> compiled = build(pattern, case_insensitive);
+    std::size_t cost = 1 + (compiled ? compiled->program_size() : 0);
     std::lock_guard lock(mutex_);
     if (auto it = index_.find(key); it != index_.end()) return it->second->regex;
-    order_.push_front(Entry{key, compiled});
+    if (cost > kCostBudget) return compiled;
+    order_.push_front(Entry{key, compiled, cost});
     index_.emplace(std::move(key), order_.begin());
-    if (order_.size() > kCapacity) {
+    cost_ += cost;
+    while (order_.size() > kCapacity || cost_ > kCostBudget) {
+      cost_ -= order_.back().cost;
       index_.erase(order_.back().key);
       order_.pop_back();
     }
@@ -524,13 +530,16 @@ class RegexCache {
 
  private:
   static constexpr std::size_t kCapacity = 128;
+  static constexpr std::size_t kCostBudget = 1'000'000;  // program instructions
   struct Entry {
     std::string key;
     std::shared_ptr<const TextRegex> regex;
+    std::size_t cost;
   };
   std::mutex mutex_;
   std::list<Entry> order_;
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+  std::size_t cost_ = 0;
 
   static std::shared_ptr<const TextRegex> build(std::string_view pattern, bool case_insensitive) {
     auto translated = translate_pattern(pattern);

@@ -5,6 +5,7 @@
 // "${name}" and "$$" replacement templates. Matching is linear in the text:
 // patterns come from workbook cells and must never be able to hang a
 // recalculation.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -30,6 +31,8 @@ class TextRegex {
   bool ok() const { return re_.ok(); }
   // Capture groups, not counting the whole match.
   int groups() const { return re_.NumberOfCapturingGroups(); }
+  // Instructions of the compiled program: what keeping it costs.
+  std::size_t program_size() const { return static_cast<std::size_t>(std::max(re_.ProgramSize(), 0)); }
 
   bool test(std::string_view text) const;
   // The first match at or after byte `from`: caps[0] the whole match, caps[i]
