@@ -39,5 +39,43 @@ TEST(OracleFormulas, Text) {
   EXPECT_TRUE(same_value(cleaned, txt("abc"))) << show(cleaned);
 }
 
+// Further cases run through LibreOffice 7.4 and Gnumeric 1.12 while building
+// these functions, kept where both programs gave the same answer.
+TEST(OracleFormulas, TextAgreedByLibreOfficeAndGnumeric) {
+  const CallCase cases[] = {
+      {R"~(LOWER("ΟΔΟΣ"))~", R"~("οδος")~"},
+      {R"~(LOWER("ΣΑΣ ΣΑΣ"))~", R"~("σας σας")~"},
+      {R"~(PROPER("émile ÉMILE"))~", R"~("Émile Émile")~"},
+      {R"~(PROPER("a1b c_d"))~", R"~("A1B C_D")~"},
+      {R"~(FIXED(1E+20,0))~", R"~("100,000,000,000,000,000,000")~"},
+      {R"~(FIXED(123456789.125,2))~", R"~("123,456,789.13")~"},
+      {R"~(FIXED(2.5,0))~", R"~("3")~"},
+      {R"~(FIXED(-2.5,0))~", R"~("-3")~"},
+      {R"~(FIXED(1234.5678,-1))~", R"~("1,230")~"},
+      {R"~(FIXED(1234.567,1,TRUE))~", R"~("1234.6")~"},
+      {R"~(FIXED(-1234.5,0))~", R"~("-1,235")~"},
+      {R"~(FIXED(1234,-2))~", R"~("1,200")~"},
+      {R"~(DOLLAR(0.125,2))~", R"~("$0.13")~"},
+      {R"~(DOLLAR(1234.5,-1))~", R"~("$1,230")~"},
+      {R"~(VALUE(" 12.5 "))~", "12.5"},
+      {R"~(VALUE("1,234"))~", "1234"},
+      {R"~(VALUE("$1,234.50"))~", "1234.5"},
+      {R"~(VALUE("12:00"))~", "0.5"},
+      {R"~(VALUE("2024-01-15"))~", "45306"},
+      {R"~(VALUE("1E3"))~", "1000"},
+      {R"~(TRIM("  a   b  "))~", R"~("a b")~"},
+      {R"~(SUBSTITUTE("aaa","aa","x"))~", R"~("xa")~"},
+      {R"~(FIND("","abc",4))~", "#VALUE!"},
+      {R"~(SEARCH("C*E","abcde"))~", "3"},
+      {R"~(REPLACE("abc",10,1,"Z"))~", R"~("abcZ")~"},
+      {R"~(REPT("ab",2.9))~", R"~("abab")~"},
+      {R"~(T(1))~", R"~("")~"},
+  };
+  expect_cases(cases);
+  TestContext ctx;
+  Value len = eval_formula(ctx, "=LEN(REPT(\"abc\",10922))");
+  EXPECT_TRUE(same_value(len, num(32766))) << show(len);
+}
+
 }  // namespace
 }  // namespace vorlane::functions
