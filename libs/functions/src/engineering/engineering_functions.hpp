@@ -1,0 +1,21 @@
+#pragma once
+// The implementations of the engineering table, by family.
+#include <span>
+
+#include "vorlane/functions/function_spec.hpp"
+
+namespace vorlane::functions::eng {
+
+using Impl = core::Value(std::span<const CallArg> args, FunctionContext& ctx);
+
+// Radix conversion and bits.
+Impl fn_bin2dec, fn_bin2hex, fn_bin2oct, fn_dec2bin, fn_dec2hex, fn_dec2oct, fn_hex2bin, fn_hex2dec, fn_hex2oct,
+    fn_oct2bin, fn_oct2dec, fn_oct2hex, fn_bitand, fn_bitor, fn_bitxor, fn_bitlshift, fn_bitrshift;
+
+// Units.
+Impl fn_convert;
+
+// Steps, error function, Bessel functions.
+Impl fn_delta, fn_gestep, fn_erf, fn_erf_precise, fn_erfc, fn_besselj, fn_bessely, fn_besseli, fn_besselk;
+
+}  // namespace vorlane::functions::eng
