@@ -8,6 +8,7 @@ namespace vorlane::functions {
 std::vector<FunctionSpec> engineering_function_table() {
   using namespace eng;
   constexpr auto S = kArgKindsScalar;
+  constexpr auto W = kArgKindsWhole;
   constexpr auto E = FunctionCategory::Engineering;
   // clang-format off
   return {
@@ -35,6 +36,32 @@ std::vector<FunctionSpec> engineering_function_table() {
       {"ERF.PRECISE", S, "ERF.PRECISE(x)", "Error function integrated from 0 to x.", 1, 1, fn_erf_precise, E, false},
       {"ERFC", S, "ERFC(x)", "Complementary error function, 1 - ERF(x).", 1, 1, fn_erfc, E, false},
       {"ERFC.PRECISE", S, "ERFC.PRECISE(x)", "Complementary error function, 1 - ERF(x).", 1, 1, fn_erfc, E, false},
+      {"COMPLEX", S, "COMPLEX(real_num, i_num, [suffix])", "Builds a complex number as text from real and imaginary parts.", 2, 3, fn_complex, E, false},
+      {"IMABS", S, "IMABS(inumber)", "Absolute value (modulus) of a complex number.", 1, 1, fn_imabs, E, false},
+      {"IMAGINARY", S, "IMAGINARY(inumber)", "Imaginary coefficient of a complex number.", 1, 1, fn_imaginary, E, false},
+      {"IMREAL", S, "IMREAL(inumber)", "Real coefficient of a complex number.", 1, 1, fn_imreal, E, false},
+      {"IMARGUMENT", S, "IMARGUMENT(inumber)", "Angle of a complex number in radians.", 1, 1, fn_imargument, E, false},
+      {"IMCONJUGATE", S, "IMCONJUGATE(inumber)", "Complex conjugate of a complex number.", 1, 1, fn_imconjugate, E, false},
+      {"IMCOS", S, "IMCOS(inumber)", "Cosine of a complex number.", 1, 1, fn_imcos, E, false},
+      {"IMCOSH", S, "IMCOSH(inumber)", "Hyperbolic cosine of a complex number.", 1, 1, fn_imcosh, E, false},
+      {"IMCOT", S, "IMCOT(inumber)", "Cotangent of a complex number.", 1, 1, fn_imcot, E, false},
+      {"IMCSC", S, "IMCSC(inumber)", "Cosecant of a complex number.", 1, 1, fn_imcsc, E, false},
+      {"IMCSCH", S, "IMCSCH(inumber)", "Hyperbolic cosecant of a complex number.", 1, 1, fn_imcsch, E, false},
+      {"IMDIV", S, "IMDIV(inumber1, inumber2)", "Quotient of two complex numbers.", 2, 2, fn_imdiv, E, false},
+      {"IMEXP", S, "IMEXP(inumber)", "Exponential of a complex number.", 1, 1, fn_imexp, E, false},
+      {"IMLN", S, "IMLN(inumber)", "Natural logarithm of a complex number.", 1, 1, fn_imln, E, false},
+      {"IMLOG10", S, "IMLOG10(inumber)", "Base-10 logarithm of a complex number.", 1, 1, fn_imlog10, E, false},
+      {"IMLOG2", S, "IMLOG2(inumber)", "Base-2 logarithm of a complex number.", 1, 1, fn_imlog2, E, false},
+      {"IMPOWER", S, "IMPOWER(inumber, number)", "Raises a complex number to a power.", 2, 2, fn_impower, E, false},
+      {"IMPRODUCT", W, "IMPRODUCT(inumber1, [inumber2], ...)", "Product of complex numbers.", 1, kVariadic, fn_improduct, E, false},
+      {"IMSEC", S, "IMSEC(inumber)", "Secant of a complex number.", 1, 1, fn_imsec, E, false},
+      {"IMSECH", S, "IMSECH(inumber)", "Hyperbolic secant of a complex number.", 1, 1, fn_imsech, E, false},
+      {"IMSIN", S, "IMSIN(inumber)", "Sine of a complex number.", 1, 1, fn_imsin, E, false},
+      {"IMSINH", S, "IMSINH(inumber)", "Hyperbolic sine of a complex number.", 1, 1, fn_imsinh, E, false},
+      {"IMSQRT", S, "IMSQRT(inumber)", "Square root of a complex number.", 1, 1, fn_imsqrt, E, false},
+      {"IMSUB", S, "IMSUB(inumber1, inumber2)", "Difference of two complex numbers.", 2, 2, fn_imsub, E, false},
+      {"IMSUM", W, "IMSUM(inumber1, [inumber2], ...)", "Sum of complex numbers.", 1, kVariadic, fn_imsum, E, false},
+      {"IMTAN", S, "IMTAN(inumber)", "Tangent of a complex number.", 1, 1, fn_imtan, E, false},
       {"BESSELJ", S, "BESSELJ(x, n)", "Bessel function of the first kind, J_n(x).", 2, 2, fn_besselj, E, false},
       {"BESSELY", S, "BESSELY(x, n)", "Bessel function of the second kind, Y_n(x).", 2, 2, fn_bessely, E, false},
       {"BESSELI", S, "BESSELI(x, n)", "Modified Bessel function of the first kind, I_n(x).", 2, 2, fn_besseli, E, false},

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "function_test_support.hpp"
@@ -15,8 +17,65 @@ namespace {
 
 using namespace fntest;
 
-// Numbers agree to 1e-9 relative (the programs' own agreement); texts and errors exactly.
+struct ComplexText {
+  double re = 0;
+  double im = 0;
+  char suffix = 0;
+};
+
+// A complex number as the programs write it (any number of digits, either exponent case).
+std::optional<ComplexText> read_complex(std::string_view t) {
+  if (t.empty()) return std::nullopt;
+  auto number = [](std::string_view s) -> std::optional<double> {
+    if (s.empty()) return std::nullopt;
+    std::string text(s);
+    char* end = nullptr;
+    const double x = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    return x;
+  };
+  ComplexText z;
+  if (t.back() != 'i' && t.back() != 'j') {
+    auto re = number(t);
+    if (!re) return std::nullopt;
+    z.re = *re;
+    return z;
+  }
+  z.suffix = t.back();
+  const std::string_view body = t.substr(0, t.size() - 1);
+  std::size_t split = std::string_view::npos;
+  for (std::size_t k = 1; k < body.size(); ++k) {
+    if ((body[k] == '+' || body[k] == '-') && body[k - 1] != 'e' && body[k - 1] != 'E') split = k;
+  }
+  std::string_view im = body;
+  if (split != std::string_view::npos) {
+    auto re = number(body.substr(0, split));
+    if (!re) return std::nullopt;
+    z.re = *re;
+    im = body.substr(split);
+  }
+  if (im.empty() || im == "+") {
+    z.im = 1;
+  } else if (im == "-") {
+    z.im = -1;
+  } else {
+    auto v = number(im);
+    if (!v) return std::nullopt;
+    z.im = *v;
+  }
+  return z;
+}
+
+// Numbers agree to 1e-9 relative (the programs' own agreement), complex texts by value
+// (the programs write other numbers of digits), other texts and errors exactly.
 bool matches(const Value& got, const Value& want) {
+  if (got.is_text() && want.is_text() && got.as_text() != want.as_text()) {
+    const auto a = read_complex(got.as_text());
+    const auto b = read_complex(want.as_text());
+    if (!a || !b || a->suffix != b->suffix) return false;
+    const double scale = std::max({std::fabs(a->re), std::fabs(a->im), std::fabs(b->re), std::fabs(b->im)});
+    return std::fabs(a->re - b->re) <= 1e-9 * scale && std::fabs(a->im - b->im) <= 1e-9 * scale;
+  }
   if (got.is_number() && want.is_number()) {
     const double a = got.as_number();
     const double b = want.as_number();
@@ -47,7 +106,7 @@ TEST(EngineeringReference, AgreesWithLibreOfficeAndGnumeric) {
       ADD_FAILURE() << formula << "\n  gave " << show(got) << "\n  want " << show(want) << " (" << source << ")";
     }
   }
-  EXPECT_GT(rows, 700);
+  EXPECT_GT(rows, 1000);
   EXPECT_EQ(failures, 0);
 }
 

@@ -26,6 +26,35 @@ TEXT_RESULT = ('BIN2HEX', 'BIN2OCT', 'DEC2BIN', 'DEC2HEX', 'DEC2OCT', 'HEX2BIN',
                'IMSUM', 'IMTAN')
 
 
+def parse_complex(t):
+    """(re, im, suffix) of a complex text as the programs write it, or None."""
+    t = t.strip()
+    if not t:
+        return None
+    suffix = ''
+    if t[-1] in 'ij':
+        suffix, body = t[-1], t[:-1]
+        split = max((k for k in range(1, len(body)) if body[k] in '+-' and body[k - 1] not in 'eE'), default=None)
+        re_text, im_text = (body[:split], body[split:]) if split is not None else ('0', body)
+        im_text = {'': '1', '+': '1', '-': '-1'}.get(im_text, im_text)
+        try:
+            return float(re_text), float(im_text), suffix
+        except ValueError:
+            return None
+    try:
+        return float(t), 0.0, ''
+    except ValueError:
+        return None
+
+
+def same_complex(a, b):
+    x, y = parse_complex(a), parse_complex(b)
+    if x is None or y is None or (x[2] and y[2] and x[2] != y[2]):
+        return False
+    scale = max(abs(x[0]), abs(x[1]), abs(y[0]), abs(y[1]))
+    return abs(x[0] - y[0]) <= 1e-9 * scale and abs(x[1] - y[1]) <= 1e-9 * scale
+
+
 def q(s):
     return '"' + s.replace('"', '""') + '"'
 
@@ -109,6 +138,38 @@ def formulas():
                     (1, 'brton', 'kg'), (1, 'shweight', 'kg'), (1, 'kel', 'C'), (1, 'fah', 'K'), (1, 'min', 'hr'),
                     (1, 'dd', 's'), (1, 'km/hr', 'mph')]:
         add(f'CONVERT({msr.fmt(x)},{q(a)},{q(b)})')
+
+    # Complex numbers.
+    for a, b in [(3, 4), (3, -4), (0, 1), (0, -1), (3, 1), (0, 2.5), (0, 0), (-2, 0), (1.5, -0.25), (1e20, 1e-20)]:
+        add(f'COMPLEX({msr.fmt(a)},{msr.fmt(b)})')
+        add(f'COMPLEX({msr.fmt(a)},{msr.fmt(b)},"j")')
+    add('COMPLEX(3,4,"J")')
+    operands = ['3+4i', '-3-4i', '1e+5i', '2e-3+4i', 'i', '-i', '4j', '0.5-1.5i', '-2', '7', '1+i', '-1+2j',
+                '3+4I', '3+4', 'i3', '3 + 4i', '']
+    for z in operands:
+        for f in ['IMREAL', 'IMAGINARY', 'IMABS', 'IMARGUMENT', 'IMCONJUGATE']:
+            add(f'{f}({q(z)})')
+    for z in ['1+i', '-1+2j', '0.5-1.5i', '3', '-4', '2i', '0.25+3i', '-2-0.5i']:
+        for f in ['IMCOS', 'IMCOSH', 'IMCOT', 'IMCSC', 'IMCSCH', 'IMEXP', 'IMLN', 'IMLOG10', 'IMLOG2', 'IMSEC',
+                  'IMSECH', 'IMSIN', 'IMSINH', 'IMSQRT', 'IMTAN']:
+            add(f'{f}({q(z)})')
+    for f in ['IMLN', 'IMLOG10', 'IMLOG2', 'IMCOT', 'IMCSC', 'IMCSCH', 'IMARGUMENT', 'IMSQRT', 'IMSEC', 'IMEXP']:
+        add(f'{f}(0)')
+    add('IMEXP(1000)')
+    for a, b in [('1+i', '2-3i'), ('-238+240i', '10+24i'), ('1', '2j'), ('5+3j', '5'), ('1+i', '0'),
+                 ('1+i', '1+j'), ('0', '3-4i')]:
+        add(f'IMSUB({q(a)},{q(b)})')
+        add(f'IMDIV({q(a)},{q(b)})')
+    for z, p in [('i', 2), ('1+i', 3), ('2j', -2), ('1+i', 0.5), ('-4', 0.5), ('0', 2), ('0', 0), ('0', -1),
+                 ('3-4i', -3), ('1+i', 64), ('1.1', 65)]:
+        add(f'IMPOWER({q(z)},{msr.fmt(p)})')
+    add('IMSUM("3+4i","5-3i")')
+    add('IMSUM("1+j",2)')
+    add('IMSUM("1+i","2+j")')
+    add('IMSUM({"1+i","2";"3i","4-i"})')
+    add('IMPRODUCT("1+2i","3-4i")')
+    add('IMPRODUCT({"2","3i"},"1-i")')
+    add('IMPRODUCT("i","j")')
 
     # Steps and error functions.
     for a in ['5', '0', '5,5', '0.5', '0.30000000000000004,0.3', '-1,-1.5']:
@@ -214,6 +275,23 @@ PREFER = [
     ('BESSELK(', 'gnumeric', 'LibreOffice approximates K to about 8 digits'),
     ('BESSELY(', 'lo', 'Y is defined for x > 0 only'),
     ('BESSELJ(1,', 'lo', 'the order is truncated and may not be negative'),
+    ('IMPOWER("i",2)', 'gnumeric', 'whole powers up to 64 are repeated products'),
+    ('IMPOWER("2j",-2)', 'gnumeric', 'whole powers up to 64 are repeated products'),
+    ('IMPOWER("1+i",64)', 'gnumeric', 'whole powers up to 64 are repeated products'),
+    ('IMPOWER("0",0)', 'lo', 'zero to a power that is not positive is #NUM!'),
+    ('IMDIV("1+i","0")', 'lo', 'division by zero is #NUM!'),
+    ('IMSUB("5+3j",', 'lo', 'a result keeps its operands\' suffix'),
+    ('IMDIV("5+3j",', 'lo', 'a result keeps its operands\' suffix'),
+    ('IMEXP(1000)', 'lo', 'an overflowing part is #NUM!'),
+    ('IMCOT(0)', 'gnumeric', 'poles are #NUM!'),
+    ('IMCSC(0)', 'gnumeric', 'poles are #NUM!'),
+    ('IMCSCH(0)', 'gnumeric', 'poles are #NUM!'),
+    ('IMSEC(0)', 'gnumeric', 'secant of 0 is 1'),
+    ('IMARGUMENT("3 + 4i")', 'lo', 'complex texts hold no spaces'),
+    ('IMREAL("3 + 4i")', 'lo', 'complex texts hold no spaces'),
+    ('IMAGINARY("3 + 4i")', 'lo', 'complex texts hold no spaces'),
+    ('IMABS("3 + 4i")', 'lo', 'complex texts hold no spaces'),
+    ('IMCONJUGATE("3 + 4i")', 'lo', 'complex texts hold no spaces'),
 ]
 
 # Rows where this system's definition differs from both programs: formula prefix -> reason.
@@ -226,6 +304,13 @@ DIFFERENT = [
     ('CONVERT(1,"m","sec")', 'units of two quantities are #N/A, as any unit not found'),
     ('CONVERT(1,"atm","mmHg")', _FACTOR), ('CONVERT(1,"flb","J")', _FACTOR), ('CONVERT(1,"sg","g")', _FACTOR),
     ('CONVERT(1,"kPa","atm")', _FACTOR), ('CONVERT(1,"mmHg","Pa")', _FACTOR),
+    ('IMREAL("")', 'the empty text is 0'), ('IMAGINARY("")', 'the empty text is 0'),
+    ('IMABS("")', 'the empty text is 0'), ('IMARGUMENT("")', 'the empty text is 0, whose angle is #DIV/0!'),
+    ('IMCONJUGATE("")', 'the empty text is 0'),
+    ('IMSQRT("-4")', 'the square root keeps its real part of about 1.2e-16'),
+    ('IMSUB("1+i","1+j")', 'operands may not mix the suffixes i and j'),
+    ('IMDIV("1+i","1+j")', 'operands may not mix the suffixes i and j'),
+    ('IMPRODUCT("i","j")', 'operands may not mix the suffixes i and j'),
 ]
 
 
@@ -251,6 +336,15 @@ def main():
                 out.append((f, q(a), 'agreed'))
             elif b == '#NAME?':
                 out.append((f, q(a), 'lo-only'))
+            elif a == '#NAME?' and parse_complex(b):
+                out.append((f, q(b), 'gnumeric-only'))
+            elif preference(f) in ('lo', 'gnumeric') and (a if preference(f) == 'lo' else b) != '#NAME?':
+                chosen = a if preference(f) == 'lo' else b
+                out.append((f, chosen if chosen in msr.ERRORS else q(chosen), preference(f)))
+            elif f.startswith('IM') and same_complex(a, b):
+                # The programs write different numbers of digits; the tests compare complex
+                # texts by value.
+                out.append((f, q(a), 'agreed'))
             else:
                 print(f'skipped {f}: lo={a} gnumeric={b}', file=sys.stderr)
             continue
