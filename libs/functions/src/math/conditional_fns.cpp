@@ -2,6 +2,7 @@
 // over the selection of the shared conditional cores.
 #include <algorithm>
 
+#include "conditional_stream.hpp"
 #include "math_functions.hpp"
 #include "vorlane/functions/args.hpp"
 #include "vorlane/functions/conditional.hpp"
@@ -13,41 +14,59 @@ using core::CellError;
 
 namespace {
 
-double sum_of(const std::vector<double>& xs) {
-  double s = 0;
-  for (double x : xs) s += x;
-  return s;
+Selection fold(const std::vector<double>& xs) {
+  Selection sel;
+  for (double x : xs) sel.add(x);
+  return sel;
 }
 
-Value sum_selected(const FnExpected<std::vector<double>>& selected) {
-  if (!selected) return result_to_value(selected.error());
-  return number_result(sum_of(*selected));
+// The selection of a call: walked over cell areas when the evaluator passed
+// any, else the conditional core's list over the argument arrays.
+template <class Kernel>
+FnExpected<Selection> select(Args args, FunctionContext& ctx,
+                             std::optional<FnExpected<Selection>> (*streamed)(Args, FunctionContext&), Kernel kernel) {
+  if (auto s = streamed(args, ctx)) return *s;
+  auto list = kernel(args);
+  if (!list) return std::unexpected(list.error());
+  return fold(*list);
 }
 
-Value average_selected(const FnExpected<std::vector<double>>& selected) {
-  if (!selected) return result_to_value(selected.error());
-  if (selected->empty()) return Value::error(CellError::Div0);
-  return number_result(sum_of(*selected) / static_cast<double>(selected->size()));
+FnExpected<Selection> sumif_selection(Args args, FunctionContext& ctx) {
+  return select(args, ctx, streamed_sumif, sumif_kernel);
 }
 
-Value extreme_selected(const FnExpected<std::vector<double>>& selected, bool largest) {
-  if (!selected) return result_to_value(selected.error());
-  if (selected->empty()) return Value::number(0);
-  auto it = largest ? std::max_element(selected->begin(), selected->end())
-                    : std::min_element(selected->begin(), selected->end());
-  return number_result(*it);
+FnExpected<Selection> ifs_selection(Args args, FunctionContext& ctx) {
+  return select(args, ctx, streamed_ifs, ifs_kernel);
+}
+
+Value sum_selected(const FnExpected<Selection>& sel) {
+  if (!sel) return result_to_value(sel.error());
+  return number_result(sel->sum);
+}
+
+Value average_selected(const FnExpected<Selection>& sel) {
+  if (!sel) return result_to_value(sel.error());
+  if (sel->count == 0) return Value::error(CellError::Div0);
+  return number_result(sel->sum / static_cast<double>(sel->count));
+}
+
+Value extreme_selected(const FnExpected<Selection>& sel, bool largest) {
+  if (!sel) return result_to_value(sel.error());
+  if (sel->count == 0) return Value::number(0);
+  return number_result(largest ? sel->max : sel->min);
 }
 
 }  // namespace
 
-Value fn_sumif(Args args, FunctionContext&) { return sum_selected(sumif_kernel(args)); }
-Value fn_averageif(Args args, FunctionContext&) { return average_selected(sumif_kernel(args)); }
-Value fn_sumifs(Args args, FunctionContext&) { return sum_selected(ifs_kernel(args)); }
-Value fn_averageifs(Args args, FunctionContext&) { return average_selected(ifs_kernel(args)); }
-Value fn_maxifs(Args args, FunctionContext&) { return extreme_selected(ifs_kernel(args), true); }
-Value fn_minifs(Args args, FunctionContext&) { return extreme_selected(ifs_kernel(args), false); }
+Value fn_sumif(Args args, FunctionContext& ctx) { return sum_selected(sumif_selection(args, ctx)); }
+Value fn_averageif(Args args, FunctionContext& ctx) { return average_selected(sumif_selection(args, ctx)); }
+Value fn_sumifs(Args args, FunctionContext& ctx) { return sum_selected(ifs_selection(args, ctx)); }
+Value fn_averageifs(Args args, FunctionContext& ctx) { return average_selected(ifs_selection(args, ctx)); }
+Value fn_maxifs(Args args, FunctionContext& ctx) { return extreme_selected(ifs_selection(args, ctx), true); }
+Value fn_minifs(Args args, FunctionContext& ctx) { return extreme_selected(ifs_selection(args, ctx), false); }
 
-Value fn_countif(Args args, FunctionContext&) {
+Value fn_countif(Args args, FunctionContext& ctx) {
+  if (auto s = streamed_countif(args, ctx)) return number_result(*s);
   if (args.size() < 2) return Value::error(CellError::Value);
   auto criterion = parse_criterion(args[1].value);
   if (!criterion) return result_to_value(criterion.error());
@@ -57,7 +76,8 @@ Value fn_countif(Args args, FunctionContext&) {
   return Value::number(count);
 }
 
-Value fn_countifs(Args args, FunctionContext&) {
+Value fn_countifs(Args args, FunctionContext& ctx) {
+  if (auto s = streamed_countifs(args, ctx)) return number_result(*s);
   if (args.empty()) return Value::error(CellError::Value);
   std::uint64_t rows = 1, cols = 1;
   if (args[0].value.is_array()) {

@@ -42,6 +42,8 @@ struct CallArg {
   bool from_reference = false;
 };
 
+class CellArea;
+
 // What the evaluator offers to every implementation. The evaluator layer
 // implements it; the function library only calls it.
 class FunctionContext {
@@ -60,6 +62,10 @@ class FunctionContext {
   // cell holds no formula.
   virtual std::optional<bool> eval_criterion_formula(std::uint64_t criteria_row, std::uint64_t criteria_col,
                                                      const core::Array& database, std::uint64_t record_row) = 0;
+  // The reference behind argument `index` when the evaluator left it unread
+  // so that the function walks its stored cells (see cell_area.hpp); null
+  // when the argument's value holds the data.
+  virtual CellArea* arg_area(std::size_t /*index*/) { return nullptr; }
 };
 
 // Every implementation has this shape: it reads its arguments (count =
