@@ -586,6 +586,9 @@ TEST(EtsCache, SharedWithinARecalculationAndDroppedAfter) {
   begin_recalculation();
   EXPECT_EQ(ets_cache_size(), 0u);
   EXPECT_EQ(call("FORECAST.ETS", {lit(num(25)), values, timeline}), a);
+  // Calls refused on their sizes alone hold nothing.
+  EXPECT_EQ(call("FORECAST.ETS", {lit(num(25)), values, column(iota_from(1, 23))}), err(CellError::NA));
+  EXPECT_EQ(ets_cache_size(), 1u);
 
   // Bounded: many distinct series evict the oldest.
   for (int i = 0; i < 100; ++i) call("FORECAST.ETS", {lit(num(25)), column(pattern(6, 0.01 * i)), timeline});

@@ -101,6 +101,30 @@ std::size_t miller_length(double x, double order) {
   return m % 2 == 1 ? m + 1 : m;
 }
 
+// J_n(x) for 0 < x < n by the backward recurrence, keeping only the two latest values,
+// J_n and the running even sum (each rescaling is then O(1), not a pass over a table).
+double miller_j(double x, unsigned n) {
+  const std::size_t m = miller_length(x, n);
+  double above = 0;
+  double current = 1e-30;
+  double even = current;  // m is even
+  double jn = 0;
+  for (std::size_t k = m; k >= 1; --k) {
+    double v = (2.0 * static_cast<double>(k) / x) * current - above;
+    if (std::fabs(v) > 1e250) {
+      v *= 1e-250;
+      current *= 1e-250;
+      even *= 1e-250;
+      jn *= 1e-250;
+    }
+    above = current;
+    current = v;
+    if (k - 1 == n) jn = v;
+    if ((k - 1) % 2 == 0 && k - 1 >= 2) even += v;
+  }
+  return jn / (current + 2 * even);
+}
+
 FnExpected<double> bessel_j(double x, unsigned n) {
   if (std::fabs(x) < n) {
     // Below the turning point J_n is small, down to far below the rounding noise of the
@@ -108,9 +132,7 @@ FnExpected<double> bessel_j(double x, unsigned n) {
     // every digit there.
     const double ax = std::fabs(x);
     if (ax == 0) return 0.0;
-    std::vector<double> j;
-    const double s = miller_table(ax, j, miller_length(ax, n));
-    const double r = j[n] / s;
+    const double r = miller_j(ax, n);
     return x < 0 && n % 2 == 1 ? -r : r;
   }
   const double points = std::ceil(2 * (std::fabs(x) + n) + 64);

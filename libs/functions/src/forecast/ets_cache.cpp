@@ -154,6 +154,12 @@ std::shared_ptr<const EtsPrepared> prepare_ets(std::span<const CallArg> args, Fu
   key.timeline = value_as_array(timeline_index < args.size() ? args[timeline_index].value : kEmpty);
   key.options = options;
   key.date1904 = ctx.date1904();
+  if (key.values->data.size() != key.timeline->data.size() || key.values->data.size() > kMaxEtsPoints) {
+    // Refused before any work; not worth holding the arrays for.
+    auto prepared = std::make_shared<EtsPrepared>();
+    prepared->series_ = build_ets_series(args, ctx, values_index, timeline_index, options);
+    return prepared;
+  }
   std::uint64_t h = mix(0, key.date1904);
   h = mix(h, static_cast<std::uint64_t>(options.season_mode) | (options.season_length << 8) |
                  (static_cast<std::uint64_t>(options.fill) << 32) |

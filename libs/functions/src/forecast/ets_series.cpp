@@ -90,7 +90,8 @@ std::size_t detect_season(std::span<const double> y) {
   }
   const double slope = stt > 0 ? sty / stt : 0.0;
   const double intercept = my - mt * slope;
-  std::vector<double> r(n);
+  constexpr std::size_t kBlock = 16;
+  std::vector<double> r(n + kBlock, 0.0);  // zero padding for the lag blocks below
   double ss = 0;
   double syy = 0;
   for (std::size_t t = 0; t < n; ++t) {
@@ -103,12 +104,21 @@ std::size_t detect_season(std::span<const double> y) {
   const std::size_t max_lag = std::min<std::size_t>(n / 2, 8760);
   const std::size_t last_lag = std::min(n - 1, max_lag + 1);
   std::vector<double> acf(last_lag + 1);
-  for (std::size_t k = 0; k <= last_lag; ++k) {
-    double sum = 0;
-    const double* a = r.data();
-    const double* b = r.data() + k;
-    for (std::size_t t = 0; t + k < n; ++t) sum += a[t] * b[t];
-    acf[k] = sum / ss;
+  // Lags in blocks: each lag's sum still runs over t in order (the same rounding as one
+  // lag at a time), while the block's independent sums vectorise.
+  for (std::size_t k0 = 0; k0 <= last_lag; k0 += kBlock) {
+    const std::size_t width = std::min(kBlock, last_lag + 1 - k0);
+    double sums[kBlock] = {};
+    const std::size_t common = n - (k0 + width - 1);  // t below this serves every lag of the block
+    for (std::size_t t = 0; t < common; ++t) {
+      const double rt = r[t];
+      const double* b = r.data() + t + k0;
+      for (std::size_t j = 0; j < kBlock; ++j) sums[j] += rt * b[j];
+    }
+    for (std::size_t j = 0; j < width; ++j) {
+      for (std::size_t t = common; t + k0 + j < n; ++t) sums[j] += r[t] * r[t + k0 + j];
+      acf[k0 + j] = sums[j] / ss;
+    }
   }
   double threshold = 2.0 / std::sqrt(dn);
   std::size_t result = 0;
