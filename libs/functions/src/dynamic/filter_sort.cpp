@@ -34,6 +34,7 @@ FnExpected<bool> include_flag(const Value& v) {
 }  // namespace
 
 Value fn_filter(Args args, FunctionContext&) {
+  if (args.empty()) return Value::error(CellError::Value);
   auto array = array_arg(args[0]);
   if (!array) return result_to_value(array.error());
   if (args.size() < 2) return Value::error(CellError::Value);
@@ -75,6 +76,7 @@ Value fn_filter(Args args, FunctionContext&) {
 }
 
 Value fn_sort(Args args, FunctionContext&) {
+  if (args.empty()) return Value::error(CellError::Value);
   auto array = array_arg(args[0]);
   if (!array) return result_to_value(array.error());
   bool by_col = false;
@@ -118,6 +120,7 @@ Value fn_sort(Args args, FunctionContext&) {
 }
 
 Value fn_sortby(Args args, FunctionContext&) {
+  if (args.empty()) return Value::error(CellError::Value);
   auto array = array_arg(args[0]);
   if (!array) return result_to_value(array.error());
   std::vector<ArrayRef> by;
@@ -162,6 +165,7 @@ Value fn_sortby(Args args, FunctionContext&) {
 }
 
 Value fn_unique(Args args, FunctionContext&) {
+  if (args.empty()) return Value::error(CellError::Value);
   auto array = array_arg(args[0]);
   if (!array) return result_to_value(array.error());
   bool by_col = false, exactly_once = false;
