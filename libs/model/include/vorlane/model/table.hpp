@@ -5,26 +5,90 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "vorlane/core/refs.hpp"
+#include "vorlane/model/style.hpp"
 
 namespace vorlane::model {
 
-// What the cells of a filtered column must meet; its variants come with the
-// filter records of the workbook file.
-struct FilterCriterion {};
+// One comparison of a custom filter: an operator symbol as the filter commands
+// store it ("=", "<>", ">", ">=", "<", "<=", or a text match such as
+// "beginsWith") and the comparison text.
+struct FilterCondition {
+  std::string op;
+  std::string value;
+  friend bool operator==(const FilterCondition&, const FilterCondition&) = default;
+};
+
+// The variants of a filter criterion (reached as FilterCriterion::Values and so on).
+// The cell texts to keep; `blanks` also keeps empty cells.
+struct FilterValues {
+  std::vector<std::string> values;
+  bool blanks = false;
+  friend bool operator==(const FilterValues&, const FilterValues&) = default;
+};
+// One or two comparisons, joined by AND when `and_` is set, else by OR.
+struct FilterCustom {
+  FilterCondition a;
+  std::optional<FilterCondition> b;
+  bool and_ = false;
+  friend bool operator==(const FilterCustom&, const FilterCustom&) = default;
+};
+// The largest (or smallest) `count` items, or `count` percent of them.
+struct FilterTop10 {
+  bool bottom = false;
+  bool percent = false;
+  std::uint32_t count = 10;
+  friend bool operator==(const FilterTop10&, const FilterTop10&) = default;
+};
+struct FilterAboveAverage {
+  bool above = true;  // false: below the average
+  friend bool operator==(const FilterAboveAverage&, const FilterAboveAverage&) = default;
+};
+struct FilterFillColor {
+  Color color;
+  friend bool operator==(const FilterFillColor&, const FilterFillColor&) = default;
+};
+struct FilterFontColor {
+  Color color;
+  friend bool operator==(const FilterFontColor&, const FilterFontColor&) = default;
+};
+// Cells showing this icon of a conditional-format icon set.
+struct FilterIcon {
+  std::string set;
+  std::optional<std::uint32_t> id;
+  friend bool operator==(const FilterIcon&, const FilterIcon&) = default;
+};
+
+// What the cells of a filtered column must meet.
+struct FilterCriterion {
+  using Values = FilterValues;
+  using Custom = FilterCustom;
+  using Top10 = FilterTop10;
+  using AboveAverage = FilterAboveAverage;
+  using FillColor = FilterFillColor;
+  using FontColor = FilterFontColor;
+  using Icon = FilterIcon;
+
+  std::variant<Values, Custom, Top10, AboveAverage, FillColor, FontColor, Icon> kind;
+
+  friend bool operator==(const FilterCriterion&, const FilterCriterion&) = default;
+};
 
 // One filtered column: its offset from the filtered range's first column, and the criterion.
 struct FilterColumn {
   std::uint32_t column = 0;
   FilterCriterion criterion;
+  friend bool operator==(const FilterColumn&, const FilterColumn&) = default;
 };
 
 // The sheet's filter outside tables. The range's first row holds the drop-down buttons.
 struct AutoFilter {
   core::RangeRef range;
   std::vector<FilterColumn> criteria;  // empty: buttons shown, nothing filtered
+  friend bool operator==(const AutoFilter&, const AutoFilter&) = default;
 };
 
 struct TableColumn {
