@@ -53,7 +53,8 @@ void* run_job(void* p) {
 std::size_t evaluation_stack_left() noexcept {
   const std::uintptr_t low = stack_low();
   const std::uintptr_t cur = here();
-  if (low == 0 || cur <= low) return 0;
+  if (low == 0) return SIZE_MAX;  // unknown: assume plenty, the nesting limit still holds
+  if (cur <= low) return 0;
   return cur - low;
 }
 

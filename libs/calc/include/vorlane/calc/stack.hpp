@@ -3,6 +3,7 @@
 // level; the nesting limit bounds that, and a stack check makes sure no build
 // type (sanitizers make frames several times larger) can overflow.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 namespace vorlane::calc {
@@ -14,7 +15,7 @@ inline constexpr std::size_t kStackReserveBytes = std::size_t(256) << 10;
 
 // True when the current thread has less than kStackReserveBytes of stack left.
 bool evaluation_stack_low() noexcept;
-// Bytes of stack left below the caller's frame on this thread (0 when unknown).
+// Bytes of stack left below the caller's frame on this thread (SIZE_MAX when unknown).
 std::size_t evaluation_stack_left() noexcept;
 
 // Runs fn on a thread whose stack is kEvaluationStackBytes (reserved, touched
