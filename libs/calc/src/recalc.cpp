@@ -226,13 +226,14 @@ std::vector<CellKey> write_back_sweep(RecalcContext& ctx, model::Workbook& wb, R
         record = true;
       } else {
         model::Sheet& s = model::sheet_make_mut(wb.sheets[seed.sheet]);
-        std::uint64_t n = 0;
-        for (std::uint32_t r = rect.start.row;; ++r) {
-          for (std::uint32_t c = rect.start.col;; ++c, ++n) {
-            if (n > 0) s.spilled_values[{r, c}] = n < a.data.size() ? a.data[n] : Value();
-            if (c == rect.end.col) break;
+        const std::uint64_t width = rect.cols();
+        for (std::uint64_t i = 0; i < rect.rows(); ++i) {
+          for (std::uint64_t j = 0; j < width; ++j) {
+            const std::uint64_t n = i * width + j;
+            if (n == 0) continue;
+            s.spilled_values[{rect.start.row + std::uint32_t(i), rect.start.col + std::uint32_t(j)}] =
+                n < a.data.size() ? a.data[n] : Value();
           }
-          if (r == rect.end.row) break;
         }
         s.spill_ranges[anchor] = rect;
         if (old) {
