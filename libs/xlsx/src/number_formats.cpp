@@ -55,13 +55,18 @@ std::optional<std::string_view> builtin_number_format(std::uint32_t id) noexcept
   return std::nullopt;
 }
 
-std::optional<std::uint32_t> number_format_id(const std::map<std::string, std::uint32_t, std::less<>>& custom,
-                                              std::string_view code) {
+std::optional<std::uint32_t> builtin_number_format_id(std::string_view code) noexcept {
   for (const auto& f : kBuiltins) {
     // The currency formats are written as custom codes, so their ids are never reused.
     if (f.id >= 5 && f.id <= 8) continue;
     if (f.code == code) return f.id;
   }
+  return std::nullopt;
+}
+
+std::optional<std::uint32_t> number_format_id(const std::map<std::string, std::uint32_t, std::less<>>& custom,
+                                              std::string_view code) {
+  if (auto id = builtin_number_format_id(code)) return id;
   if (auto it = custom.find(code); it != custom.end()) return it->second;
   return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "vorlane/xlsx/text_helpers.hpp"
 
+#include "text_decode.hpp"
+
 namespace vorlane::xlsx {
 
 std::string_view trim_braces(std::string_view s) noexcept {
@@ -14,6 +16,42 @@ std::string strip_dollar_signs(std::string_view s) {
   out.reserve(s.size());
   for (char c : s)
     if (c != '$') out.push_back(c);
+  return out;
+}
+
+void decode_windows_1252(std::string_view bytes, std::string& out) { detail::append_windows_1252(out, bytes); }
+
+std::string escape_path_segment(std::string_view segment) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  auto keep = [](unsigned char c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
+    switch (c) {
+      case '!': case '$': case '&': case '\'': case '(': case ')': case '+': case ',': case '-': case '.':
+      case ';': case '=': case '@': case '_': case '~':
+        return true;
+      default:
+        return false;
+    }
+  };
+  std::string out;
+  out.reserve(segment.size());
+  for (char ch : segment) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || keep(c)) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0xF]);
+    }
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> path_segments_with_escapes(const std::vector<std::string>& segments) {
+  std::vector<std::pair<std::string, std::string>> out;
+  out.reserve(segments.size());
+  for (const std::string& s : segments) out.emplace_back(s, escape_path_segment(s));
   return out;
 }
 
