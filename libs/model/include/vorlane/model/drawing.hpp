@@ -5,6 +5,9 @@
 
 namespace vorlane::model {
 
+// How a drawing object follows the cells under it when rows and columns change.
+enum class AnchorMode : std::uint8_t { MoveAndSize, MoveOnly, Absolute };
+
 struct Chart {
   std::uint32_t id = 0;
 };

@@ -1,8 +1,11 @@
 #pragma once
 // Sheet protection and the ranges that stay editable on a protected sheet.
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "vorlane/core/password_hash.hpp"
+#include "vorlane/core/refs.hpp"
 
 namespace vorlane::model {
 
@@ -11,6 +14,8 @@ struct SheetProtection {
 };
 
 struct EditRange {
+  std::string title;
+  std::vector<core::RangeRef> ranges;
   std::optional<core::PasswordHash> password;
 };
 

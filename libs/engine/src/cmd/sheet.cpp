@@ -1,0 +1,8 @@
+// The row, column, cell and sheet commands. Empty until the family's handlers are written.
+#include "vorlane/engine/families.hpp"
+
+namespace vorlane::engine {
+
+std::vector<CommandSpec> build_sheet_command_table() { return {}; }
+
+}  // namespace vorlane::engine
