@@ -32,11 +32,10 @@ void restore_taken(Session& session, const std::optional<Taken>& taken) {
   if (!taken) return;
   Document* doc = session.find_document(taken->id);
   if (!doc) return;
-  if (!doc->current.ptr_eq(taken->snapshot)) {
-    doc->current = taken->snapshot;
-    run_rebuild_dependency_graph(doc->recalc, *doc->current);
-  }
+  doc->current = taken->snapshot;
   doc->selection = taken->selection;
+  // A failure in the middle of a recalculation may have left the graph half updated.
+  run_rebuild_dependency_graph(doc->recalc, *doc->current);
 }
 
 }  // namespace

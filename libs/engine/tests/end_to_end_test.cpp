@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine_test_support.hpp"
 
 using namespace enginetest;
@@ -47,4 +49,46 @@ TEST(EndToEnd, EditUndoInspect) {
   for (const eng::JournalEntry& e : s.journal) ids.push_back(e.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"test.log", "test.setCell", "test.setCell", "edit.undo", "edit.undo",
                                            "edit.redo"}));
+}
+
+TEST(EndToEnd, EditsRecalculateAndUndoRestoresValues) {
+  eng::Session s;
+  eng::new_book_document(s);
+  ok(s, "test.setCell", set_cell("A1", 5));
+  ok(s, "test.setCell", set_cell("B1", "=A1*2"));
+  ok(s, "test.setCell", set_cell("C1", "=SUM(A1:B1)"));
+  EXPECT_EQ(ok(s, "cell.get", Json{{"cell", "C1"}})["value"], 15.0);
+  ok(s, "test.setCell", set_cell("A1", 7));
+  EXPECT_EQ(ok(s, "sheet.read", Json{{"range", "A1:C1"}})["values"].dump(), "[[7.0,14.0,21.0]]");
+
+  // Undo brings back the values the older snapshot was computed with.
+  ok(s, "edit.undo");
+  EXPECT_EQ(ok(s, "sheet.read", Json{{"range", "A1:C1"}})["values"].dump(), "[[5.0,10.0,15.0]]");
+  // The graph follows the restored snapshot: a new edit recalculates its dependents.
+  ok(s, "test.setCell", set_cell("A1", 1));
+  EXPECT_EQ(ok(s, "sheet.read", Json{{"range", "A1:C1"}})["values"].dump(), "[[1.0,2.0,3.0]]");
+
+  // A formula typed into a new document is computed when the document is made.
+  mdl::Workbook wb = mdl::workbook_new();
+  put(mdl::sheet_make_mut(wb.sheets[0]), "A1", num(4));
+  put_formula(mdl::sheet_make_mut(wb.sheets[0]), "A2", "A1+1");
+  eng::add_document(s, eng::make_document(std::move(wb), std::nullopt, "Made"));
+  EXPECT_EQ(ok(s, "cell.get", Json{{"cell", "A2"}})["value"], 5.0);
+}
+
+TEST(EndToEnd, ProfileLinesOfAnEdit) {
+  eng::Session s;
+  eng::new_book_document(s);
+  ::setenv("VORLANE_TABLES_PROFILE", "", 1);  // set to any text, the empty one included
+  testing::internal::CaptureStderr();
+  ok(s, "test.setCell", set_cell("A1", 5));
+  const std::string err = testing::internal::GetCapturedStderr();
+  ::unsetenv("VORLANE_TABLES_PROFILE");
+  EXPECT_NE(err.find("commit: edit "), std::string::npos) << err;
+  EXPECT_NE(err.find(", 1 changed\n"), std::string::npos) << err;
+  const auto edit = err.find("commit: edit "), recalc = err.find("commit: + recalc "), rows = err.find("commit: + rows ");
+  ASSERT_NE(recalc, std::string::npos) << err;
+  ASSERT_NE(rows, std::string::npos) << err;
+  EXPECT_LT(edit, recalc);
+  EXPECT_LT(recalc, rows);
 }
