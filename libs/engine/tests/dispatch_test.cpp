@@ -2,6 +2,7 @@
 
 #include "engine_test_support.hpp"
 #include "vorlane/engine/undo.hpp"
+#include "vorlane/engine/watch_list.hpp"
 
 using namespace enginetest;
 using eng::Json;
@@ -218,4 +219,32 @@ TEST(Redact, PasswordKeysLeaveTheJournalCopy) {
   eng::Session s;
   ASSERT_TRUE(run(s, "test.log", Json::parse(R"({"password":"secret","sheet":"S"})")));
   EXPECT_EQ(s.journal.back().params.dump(), R"({"sheet":"S"})");
+}
+
+TEST(WatchList, CarriedIntoTheRestoredSnapshot) {
+  const auto watch = [](const char* f) { return mdl::DefinedName{"_vx_watch", std::nullopt, f, "", true}; };
+  const auto names_of = [](const mdl::Workbook& wb) {
+    std::vector<std::string> out;
+    for (const auto& n : wb.names) out.push_back(n.name + "=" + n.formula);
+    return out;
+  };
+  mdl::Workbook left = mdl::workbook_new();
+  left.names = {{"Rate", std::nullopt, "1", "", false}, watch("[\"A1\"]")};
+
+  mdl::Workbook none = mdl::workbook_new();
+  none.names = {{"Other", std::nullopt, "2", "", false}};
+  mdl::WorkbookRc restored = cr::make_rc<mdl::Workbook>(none);
+  eng::keep_watch_list_on_restore(left, restored);
+  EXPECT_EQ(names_of(*restored), (std::vector<std::string>{"Other=2", "_vx_watch=[\"A1\"]"}));
+
+  mdl::WorkbookRc same = cr::make_rc<mdl::Workbook>(left);
+  const mdl::WorkbookRc keep = same;
+  eng::keep_watch_list_on_restore(left, same);
+  EXPECT_TRUE(same.ptr_eq(keep));  // equal lists: the snapshot is not copied
+
+  mdl::Workbook older = mdl::workbook_new();
+  older.names = {watch("[\"B2\"]"), watch("[\"C3\"]")};
+  mdl::WorkbookRc back = cr::make_rc<mdl::Workbook>(older);
+  eng::keep_watch_list_on_restore(none, back);  // the list was emptied since: it stays empty
+  EXPECT_TRUE(back->names.empty());
 }
