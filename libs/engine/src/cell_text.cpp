@@ -47,6 +47,10 @@ bool is_formula_hidden(const model::Workbook& wb, const model::Sheet& sheet, std
   return model::style_by_id(wb.styles, model::sheet_cell_style(sheet, at.row, at.col)).protection.hidden;
 }
 
+bool is_checkbox_cell(const model::Workbook& wb, const model::Sheet& sheet, std::uint32_t row, std::uint32_t col) {
+  return model::style_by_id(wb.styles, model::sheet_cell_style(sheet, row, col)).num_fmt.view() == "checkbox";
+}
+
 std::string cell_shown_text(const model::Workbook& wb, const model::Sheet& sheet, std::uint32_t row,
                             std::uint32_t col) {
   if (sheet.show_formulas) {

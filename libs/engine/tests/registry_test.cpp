@@ -68,10 +68,10 @@ TEST(Registry, FilledFamiliesHoldTheirCounts) {
   for (const Family& f : families) {
     const std::size_t n = f.build().size();
     total += n;
-    // The edit family holds undo and redo before the rest of it lands.
+    // The edit family fills in as its commands land (their order is checked with the family).
     if (n != f.count) {
       complete = false;
-      EXPECT_TRUE(n == 0 || (std::string_view(f.name) == "edit" && n == 2)) << f.name << " has " << n;
+      EXPECT_TRUE(n == 0 || (std::string_view(f.name) == "edit" && n >= 2 && n < f.count)) << f.name << " has " << n;
     }
   }
   EXPECT_EQ(eng::command_registry().size(), total);
