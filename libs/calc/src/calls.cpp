@@ -126,10 +126,32 @@ EvalResult stream_sum_count(EvalContext& ctx, SumCountMode mode, Args args) {
       for (std::size_t i = 0; i < areas.size(); ++i) {
         const Area& a = areas[i];
         if (a.range.start != a.range.end) {
+          // A first contribution can come from the host's memory of this run:
+          // adding to zero totals gives the same bits as adding cell by cell.
+          const bool fresh = totals.sum == 0 && totals.count == 0;
+          const ReadKey key{a.sheet, a.range, mode == SumCountMode::Sum     ? ReadKind::Sum
+                                              : mode == SumCountMode::Count ? ReadKind::Count
+                                                                            : ReadKind::SumCount};
+          if (fresh) {
+            if (const Value* known = ctx.host->recall(key)) {
+              const core::Array& t = known->as_array();
+              totals.sum = t.data[0].as_number();
+              totals.count = std::uint64_t(t.data[1].as_number());
+              if (t.data[2].is_error() && !early) early = EvalResult(t.data[2]);
+              continue;
+            }
+          }
+          const std::uint64_t unsettled = ctx.host->unsettled_reads();
           std::optional<CellError> err;
           SumCountVisitor visitor(totals, walk_mode, err);
           if (ctx.host->visit_range(a.sheet, a.range, visitor)) {
             if (err && !early) early = EvalResult::error(*err);
+            if (fresh)
+              ctx.host->remember(key,
+                                 Value::array(core::array_row_from_values(
+                                     {Value::number(totals.sum), Value::number(double(totals.count)),
+                                      err ? Value::error(*err) : Value()})),
+                                 unsettled);
             continue;
           }
         }

@@ -103,7 +103,24 @@ core::Rc<core::Array> zero_empty_elements(const core::Rc<core::Array>& array) {
 RecalcState::RecalcState(const model::Workbook& wb, FormulaMap& formulas, std::uint64_t& random_state,
                          double now_serial, bool iterative_mode)
     : wb_(&wb), formulas_(&formulas), random_state_(&random_state), now_serial_(now_serial),
-      iterative_mode_(iterative_mode) {}
+      iterative_mode_(iterative_mode) {
+  formulas.for_each([&](const CellKey& k, const FormulaSlot&) { formula_columns_.insert({k.sheet, k.col}); });
+}
+
+bool RecalcState::has_run_formulas_in(std::uint64_t sheet, const RangeRef& g) const {
+  if (formula_columns_.empty()) return false;
+  if (formula_columns_.size() < std::uint64_t(g.end.col) - g.start.col + 1) {
+    bool any = false;
+    formula_columns_.for_each([&](const std::pair<std::uint64_t, std::uint32_t>& k) {
+      any |= k.first == sheet && k.second >= g.start.col && k.second <= g.end.col;
+    });
+    return any;
+  }
+  for (std::uint32_t c = g.start.col;; ++c) {
+    if (formula_columns_.contains({sheet, c})) return true;
+    if (c == g.end.col) return false;
+  }
+}
 
 std::uint64_t RecalcState::computed_count() const noexcept {
   std::uint64_t n = 0;
@@ -117,6 +134,7 @@ Value RecalcState::stored_value(const CellKey& key) const {
 }
 
 Value RecalcState::circular_read(const CellKey& key, SlotState state) {
+  ++unsettled_;
   if (!iterative_mode_) {
     cycle_cells.push_back(key);
     return Value::error(CellError::Circ);
@@ -174,7 +192,10 @@ Value RecalcState::eval_formula_cell(const CellKey& key) {
   if (!slot) return stored_value(key);
   switch (slot->state) {
     case SlotState::Computed:
-      if (iterative_mode_ && provisional.contains(key)) read_provisional_ = true;
+      if (iterative_mode_ && provisional.contains(key)) {
+        read_provisional_ = true;
+        ++unsettled_;
+      }
       return slot->value;
     case SlotState::InProgress:
     case SlotState::Waiting:
@@ -185,6 +206,7 @@ Value RecalcState::eval_formula_cell(const CellKey& key) {
   if (cell_depth_ >= kDeferCellDepth || evaluation_stack_left() < kDeferStackBytes) {
     // Too deep to evaluate here: the reader is abandoned and retried later.
     read_deferred_ = true;
+    ++unsettled_;
     deferred_.push_back(key);
     return Value::error(CellError::Calc);
   }
@@ -235,6 +257,7 @@ Value RecalcState::eval_formula_cell(const CellKey& key) {
     Value first = arr->data.empty() ? Value() : arr->data.front();
     if (spills) {
       spill_anchors[key] = arr;
+      memo_.clear();  // reads remembered so far did not see this spill
       if (key.sheet < wb_->sheets.size() && spill_blocked(key, *arr)) {
         spill_anchors.erase(key);
         first = Value::error(CellError::Spill);
@@ -274,6 +297,27 @@ void RecalcState::evaluate_seed(const CellKey& seed) {
   }
   read_deferred_ = false;
   read_provisional_ = false;
+}
+
+std::size_t RecalcState::ReadKeyHash::operator()(const ReadKey& k) const noexcept {
+  FxHasher h;
+  h.add(k.sheet);
+  h.add(k.range.start.row);
+  h.add(k.range.start.col);
+  h.add(k.range.end.row);
+  h.add(k.range.end.col);
+  h.add(std::uint64_t(k.kind));
+  return std::size_t(h.state);
+}
+
+const Value* RecalcState::recall(const ReadKey& key) {
+  if (iterative_mode_) return nullptr;
+  return memo_.find(key);
+}
+
+void RecalcState::remember(const ReadKey& key, const Value& value, std::uint64_t unsettled_before) {
+  if (iterative_mode_ || unsettled_ != unsettled_before) return;
+  memo_[key] = value;
 }
 
 void RecalcState::reopen(const CellKey& key) {
@@ -390,7 +434,7 @@ std::vector<Value> RecalcState::range_values(std::uint64_t sheet, const RangeRef
 bool RecalcState::visit_range(std::uint64_t sheet, const RangeRef& g, RangeVisitor visitor) {
   if (sheet >= wb_->sheets.size()) return false;
   const model::Sheet& s = *wb_->sheets[sheet];
-  if (!formulas_->empty()) {
+  if (has_run_formulas_in(sheet, g)) {
     model::cell_store_for_each_in(s.cells, g, [&](std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
       if (cell.formula) cell_value(sheet, r, c);
     });

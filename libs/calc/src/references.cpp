@@ -176,10 +176,17 @@ Value range_to_value(EvalContext& ctx, const Area& area) {
   if (g.start == g.end) return host.cell_value(area.sheet, g.start.row, g.start.col);
   if (g.cell_count() > kUnclippedReadCells) g = clip_to_used(host, area);
   if (g.cell_count() > kMaxReadCells) return Value::error(CellError::Num);
+  const ReadKey key{area.sheet, g, ReadKind::Array};
+  const bool large = g.cell_count() >= kRememberedReadCells;
+  if (large)
+    if (const Value* known = host.recall(key)) return *known;
+  const std::uint64_t unsettled = host.unsettled_reads();
   std::vector<Value> values = host.range_values(area.sheet, g);
   auto arr = core::array_new(g.rows(), g.cols(), std::move(values));
   if (!arr) return Value::error(CellError::Value);
-  return Value::array(std::move(*arr));
+  Value out = Value::array(std::move(*arr));
+  if (large) host.remember(key, out, unsettled);
+  return out;
 }
 
 RangeRef clip_whole_line_area(EvalHost& host, const Area& area) {

@@ -246,6 +246,27 @@ TEST(Recalc, UnchangedResultsCopyNothing) {
   EXPECT_TRUE(again.sheets[0].ptr_eq(snapshot.sheets[0]));
 }
 
+TEST(Recalc, ManyReadersOfOneLargeRangeSeeItsFinalValues) {
+  // Readers that come before and after the formulas inside the range, and a
+  // spill registered after the range was first read.
+  model::Workbook wb = book({{"A1", "1"}, {"A2000", "=A1*100"}, {"B1", "=COUNT(A:A)"}, {"B3000", "=COUNT(A:A)"},
+                             {"C1", "=A1:A2000+0"}, {"C2", "=ROWS(A1:A2000)"}, {"D1", "=COUNT(E1:E2000)"},
+                             {"E1", "={1;2;3}"}, {"F1", "=COUNT(E1:E2000)"}});
+  RecalcContext ctx;
+  recalc_all(ctx, wb);
+  EXPECT_EQ(at(wb, "B1"), "2");
+  EXPECT_EQ(at(wb, "B3000"), "2");
+  EXPECT_EQ(at(wb, "F1"), "3");
+  EXPECT_EQ(at(wb, "D1"), "3");  // a reader before the spill is evaluated again once it is placed
+  model::Workbook cyc = book({{"A1", "=COUNT(A:A)"}, {"B1", "=COUNT(A:A)"}});
+  RecalcContext c2;
+  recalc_all(c2, cyc);
+  // COUNT passes over the circular read of A1 itself; B1 must not reuse that unsettled read.
+  EXPECT_EQ(at(cyc, "A1"), "0");
+  EXPECT_EQ(c2.circular_cells, (std::vector<CellKey>{key("A1")}));
+  EXPECT_EQ(at(cyc, "B1"), "1");
+}
+
 TEST(Recalc, TimeIsNotCopiedIntoCellsOfOtherSheets) {
   model::Workbook wb = book({{"A1", "1"}, {"Sheet2!A1", "=Sheet1!A1+1"}}, 2);
   RecalcContext ctx;

@@ -27,6 +27,8 @@ inline constexpr std::uint64_t kMaxEvalDepth = 400;
 inline constexpr std::uint64_t kUnclippedReadCells = 16'384;
 // A read larger than this after clipping gives #NUM!.
 inline constexpr std::uint64_t kMaxReadCells = 16'000'000;
+// Reads at least this large are offered to the host to remember for its run.
+inline constexpr std::uint64_t kRememberedReadCells = 1'024;
 
 // One rectangle of a reference: a normalised range on the sheet with that index.
 struct Area {
@@ -114,6 +116,15 @@ class RangeVisitor {
   bool (*fn_)(void*, const core::Value&);
 };
 
+// What a remembered read is: an area read as an array, or its streamed totals.
+enum class ReadKind : std::uint8_t { Array, Sum, Count, SumCount };
+struct ReadKey {
+  std::uint64_t sheet = 0;
+  core::RangeRef range;
+  ReadKind kind = ReadKind::Array;
+  friend bool operator==(const ReadKey&, const ReadKey&) = default;
+};
+
 // How the evaluator reads the workbook. Missing sheets, cells and spills are
 // empty values, empty optionals or false; no operation fails.
 class EvalHost {
@@ -139,6 +150,14 @@ class EvalHost {
   virtual bool visit_range(std::uint64_t sheet, const core::RangeRef& range, RangeVisitor visitor) = 0;
 
   bool date1904() const { return workbook().date1904(); }
+
+  // A host may remember reads of a run whose cells can no longer change, so
+  // that many formulas over one large range read it once. unsettled_reads
+  // counts answers that were not final (circular, deferred or provisional
+  // reads); a read is remembered only when that count did not move during it.
+  virtual const core::Value* recall(const ReadKey&) { return nullptr; }
+  virtual void remember(const ReadKey&, const core::Value&, std::uint64_t /*unsettled_before*/) {}
+  virtual std::uint64_t unsettled_reads() const { return 0; }
 };
 
 // The context of one top-level evaluation, changed in place while it runs.

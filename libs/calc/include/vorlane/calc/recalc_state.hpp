@@ -58,6 +58,9 @@ class RecalcState final : public EvalHost {
   std::vector<core::Value> range_values(std::uint64_t sheet, const core::RangeRef& range) override;
   std::optional<core::RangeRef> used_range(std::uint64_t sheet) override;
   bool visit_range(std::uint64_t sheet, const core::RangeRef& range, RangeVisitor visitor) override;
+  const core::Value* recall(const ReadKey& key) override;
+  void remember(const ReadKey& key, const core::Value& value, std::uint64_t unsettled_before) override;
+  std::uint64_t unsettled_reads() const override { return unsettled_; }
 
   // The value of one cell in this run, evaluating it when it is a pending formula.
   core::Value eval_formula_cell(const CellKey& key);
@@ -89,6 +92,13 @@ class RecalcState final : public EvalHost {
   bool read_deferred_ = false;
   std::vector<CellKey> deferred_;
   std::vector<CellKey> work_;
+  std::uint64_t unsettled_ = 0;
+  FlatSet<std::pair<std::uint64_t, std::uint32_t>> formula_columns_;  // (sheet, column) holding formulas of this run
+  bool has_run_formulas_in(std::uint64_t sheet, const core::RangeRef& range) const;
+  struct ReadKeyHash {
+    std::size_t operator()(const ReadKey& k) const noexcept;
+  };
+  FlatMap<ReadKey, core::Value, ReadKeyHash> memo_;  // reads that can no longer change in this run
 
   core::Value stored_value(const CellKey& key) const;
   core::Value circular_read(const CellKey& key, SlotState state);
