@@ -5,6 +5,7 @@
 #include "text_decode.hpp"
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
+#include "vorlane/xlsx/zip_writer.hpp"
 
 namespace vorlane::xlsx {
 
@@ -64,9 +65,13 @@ std::string relationships_xml(const std::vector<Relationship>& rels) {
 }
 
 void package_add_part(PackageWriter& w, std::string path, std::optional<std::string_view> content_type,
-                      std::string bytes) {
-  if (content_type) w.overrides.emplace_back("/" + path, std::string(*content_type));
-  w.parts.emplace_back(std::move(path), std::move(bytes));
+                      std::string_view bytes) {
+  package_add_compressed_part(w, deflate_part(std::move(path), bytes), content_type);
+}
+
+void package_add_compressed_part(PackageWriter& w, PackagePart part, std::optional<std::string_view> content_type) {
+  if (content_type) w.overrides.emplace_back("/" + part.path, std::string(*content_type));
+  w.parts.push_back(std::move(part));
 }
 
 void package_add_default(PackageWriter& w, std::string_view extension, std::string_view content_type) {

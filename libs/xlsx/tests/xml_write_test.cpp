@@ -128,7 +128,7 @@ TEST(PackageWriter, PartsAndContentTypes) {
   package_add_part(w, "xl/workbook.xml", "application/wb", "<workbook/>");
   package_add_part(w, "xl/media/image1.png", std::nullopt, "png");
   ASSERT_EQ(w.parts.size(), 2u);
-  EXPECT_EQ(w.parts[1].first, "xl/media/image1.png");
+  EXPECT_EQ(w.parts[1].path, "xl/media/image1.png");
   ASSERT_EQ(w.overrides.size(), 1u);
   EXPECT_EQ(w.overrides[0], (std::pair<std::string, std::string>{"/xl/workbook.xml", "application/wb"}));
 

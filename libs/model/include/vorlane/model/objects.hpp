@@ -2,6 +2,7 @@
 // The remaining object records of a sheet: conditional formats, validation,
 // comments, links, sparklines and pictures placed in cells.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,7 +34,13 @@ std::vector<CfValueKind> icon_set_default_criteria(std::string_view icon_set);
 struct CondFormat {};
 struct Validation {};
 struct Comment {};
-struct Hyperlink {};
+// A link on a cell: a web or file address, or a place in the workbook ("Sheet2!A1").
+struct Hyperlink {
+  std::string target;
+  std::optional<std::string> tooltip;
+  bool external = false;
+  friend bool operator==(const Hyperlink&, const Hyperlink&) = default;
+};
 struct Sparkline {};
 
 // A picture placed in a cell.
