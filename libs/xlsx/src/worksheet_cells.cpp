@@ -76,7 +76,7 @@ const core::Value& file_value(const core::Value& v, core::Value& scratch) {
   return *x;
 }
 
-void append_number(std::string& out, double x) { out += xml_number_text(x); }
+void append_number(std::string& out, double x) { append_xml_number_text(out, x); }
 
 class CellWriter {
  public:

@@ -46,7 +46,7 @@ constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-
 
 double round_half_away(double x) { return std::round(x); }
 
-void append_number(std::string& out, double x) { out += xml_number_text(x); }
+void append_number(std::string& out, double x) { append_xml_number_text(out, x); }
 
 void write_sheet_pr(const model::Sheet& sheet, std::string& t) {
   if (!sheet.tab_color && !sheet.print.fit_to) return;

@@ -83,29 +83,33 @@ std::string xml_escape_attr(std::string_view s) {
   return out;
 }
 
-std::string xml_number_text(double x) {
-  if (!std::isfinite(x)) return "0";
+void append_xml_number_text(std::string& out, double x) {
+  if (!std::isfinite(x)) {
+    out.push_back('0');
+    return;
+  }
+  char buf[64];
   if (x == std::trunc(x) && std::fabs(x) < 1e15) {
-    char buf[32];
     auto r = std::to_chars(buf, buf + sizeof buf, static_cast<long long>(x));
-    return std::string(buf, r.ptr);
+    out.append(buf, r.ptr);
+    return;
   }
   // Shortest round-trip digits and the decimal exponent, from the scientific form.
-  char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
   std::string_view sci(buf, static_cast<std::size_t>(r.ptr - buf));
   const bool negative = sci.front() == '-';
   if (negative) sci.remove_prefix(1);
   const auto e_pos = sci.find('e');
-  std::string digits;
+  char digit_buf[32];
+  std::size_t n = 0;
   for (char c : sci.substr(0, e_pos))
-    if (c != '.') digits.push_back(c);
+    if (c != '.') digit_buf[n++] = c;
+  const std::string_view digits(digit_buf, n);
   int exponent = 0;
   std::string_view exp_text = sci.substr(e_pos + 1);
   if (exp_text.front() == '+') exp_text.remove_prefix(1);
   std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
 
-  std::string out;
   if (negative) out.push_back('-');
   const double mag = std::fabs(x);
   if (mag >= 1e-4 && mag < 1e16) {
@@ -116,24 +120,30 @@ std::string xml_number_text(double x) {
         out.append(int_len - digits.size(), '0');
         out.append(".0");
       } else {
-        out.append(digits, 0, int_len);
+        out.append(digits.substr(0, int_len));
         out.push_back('.');
-        out.append(digits, int_len);
+        out.append(digits.substr(int_len));
       }
     } else {
       out.append("0.");
       out.append(static_cast<std::size_t>(-exponent - 1), '0');
       out.append(digits);
     }
-    return out;
+    return;
   }
   out.push_back(digits[0]);
   if (digits.size() > 1) {
     out.push_back('.');
-    out.append(digits, 1);
+    out.append(digits.substr(1));
   }
   out.push_back('E');
-  out.append(std::to_string(exponent));
+  auto e = std::to_chars(buf, buf + sizeof buf, exponent);
+  out.append(buf, e.ptr);
+}
+
+std::string xml_number_text(double x) {
+  std::string out;
+  append_xml_number_text(out, x);
   return out;
 }
 

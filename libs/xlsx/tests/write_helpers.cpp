@@ -38,3 +38,45 @@ std::string part_text(std::string_view archive, std::string_view name) {
 }
 
 }  // namespace vorlane::xlsx::xtest
+
+namespace vorlane::xlsx::xtest {
+
+namespace {
+std::uint32_t le(std::string_view b, std::size_t at, int n) {
+  std::uint32_t v = 0;
+  for (int i = n - 1; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(b[at + std::size_t(i)]);
+  return v;
+}
+}  // namespace
+
+std::vector<ZipRecord> zip_central_directory(std::string_view a) {
+  std::vector<ZipRecord> out;
+  const auto end = a.rfind(std::string_view("PK\x05\x06", 4));
+  if (end == std::string_view::npos) return out;
+  std::size_t at = le(a, end + 16, 4);
+  const std::size_t count = le(a, end + 10, 2);
+  for (std::size_t i = 0; i < count && at + 46 <= a.size(); ++i) {
+    ZipRecord r;
+    r.made_by = std::uint16_t(le(a, at + 4, 2));
+    r.method = std::uint16_t(le(a, at + 10, 2));
+    r.time = std::uint16_t(le(a, at + 12, 2));
+    r.date = std::uint16_t(le(a, at + 14, 2));
+    const std::size_t name_len = le(a, at + 28, 2), extra_len = le(a, at + 30, 2), comment_len = le(a, at + 32, 2);
+    r.external_attributes = le(a, at + 38, 4);
+    r.name = std::string(a.substr(at + 46, name_len));
+    r.zip64_extra = extra_len >= 4 && le(a, at + 46 + name_len, 2) == 1;
+    out.push_back(std::move(r));
+    at += 46 + name_len + extra_len + comment_len;
+  }
+  return out;
+}
+
+std::string fake_png(std::uint32_t width, std::uint32_t height) {
+  std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (std::uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) b.push_back(char((v >> shift) & 0xFF));
+  b.append("\x08\x06\0\0\0\0\0\0\0\0\0\0", 12);
+  return b;
+}
+
+}  // namespace vorlane::xlsx::xtest

@@ -51,3 +51,22 @@ inline std::string written(const model::Workbook& wb, XlsxPackageKind kind = Xls
 }
 
 }  // namespace vorlane::xlsx::xtest
+
+namespace vorlane::xlsx::xtest {
+
+// The fixed fields of one central-directory record.
+struct ZipRecord {
+  std::string name;
+  std::uint16_t made_by = 0;
+  std::uint16_t method = 0;
+  std::uint16_t time = 0;
+  std::uint16_t date = 0;
+  std::uint32_t external_attributes = 0;
+  bool zip64_extra = false;
+};
+std::vector<ZipRecord> zip_central_directory(std::string_view archive);
+
+// The bytes of a PNG header that declares the size (enough for the picture checks).
+std::string fake_png(std::uint32_t width, std::uint32_t height);
+
+}  // namespace vorlane::xlsx::xtest

@@ -19,6 +19,7 @@ void append_xml_escaped_attr(std::string& out, std::string_view s);
 // that reads back as the same double, with an upper-case exponent letter.
 // Infinity and NaN give "0".
 std::string xml_number_text(double x);
+void append_xml_number_text(std::string& out, double x);
 
 // Writes characters XML cannot carry as "_xHHHH_", and protects literal
 // "_xHHHH_" sequences; applied before XML escaping.

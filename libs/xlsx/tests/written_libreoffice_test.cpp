@@ -1,0 +1,96 @@
+// Workbooks this writer saved are opened by LibreOffice and converted to CSV;
+// the values it shows must be the ones written. Skipped where LibreOffice is
+// not installed. scripts/check-xlsx-with-libreoffice runs it by hand and keeps
+// the files for a look.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "write_helpers.hpp"
+
+using namespace vorlane;
+using namespace vorlane::xlsx;
+using namespace vorlane::xlsx::xtest;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool have_libreoffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
+
+// The folder for this run: VORLANE_KEEP_LIBREOFFICE_FILES keeps the files there.
+fs::path work_dir() {
+  if (const char* keep = std::getenv("VORLANE_KEEP_LIBREOFFICE_FILES")) {
+    fs::create_directories(keep);
+    return keep;
+  }
+  fs::path dir = fs::temp_directory_path() / ("vorlane-xlsx-write-lo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// LibreOffice's CSV of the first sheet, or none when the conversion failed.
+std::optional<std::string> libreoffice_csv(const fs::path& dir, const std::string& name, const std::string& bytes) {
+  const fs::path in = dir / (name + ".xlsx");
+  std::ofstream(in, std::ios::binary) << bytes;
+  const std::string cmd = "timeout 180 libreoffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                          " --headless --convert-to csv --outdir " + dir.string() + " " + in.string() +
+                          " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  std::ifstream csv(dir / (name + ".csv"), std::ios::binary);
+  if (!csv) return std::nullopt;
+  std::stringstream ss;
+  ss << csv.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(LibreOfficeOpensWritten, ValuesAndFormulas) {
+  if (!have_libreoffice()) GTEST_SKIP() << "LibreOffice is not installed";
+  model::Workbook wb = model::workbook_new();
+  auto& s = sheet_at(wb, 0);
+  s.name = "Data & more";
+  put(s, 0, 0, core::Value::text("Name"));
+  put(s, 0, 1, core::Value::text("Qty"));
+  put(s, 0, 2, core::Value::text("Price"));
+  put(s, 0, 3, core::Value::text("Total"));
+  const char* names[] = {"apple", " padded ", "a<b>&\"c\"", "\xC3\xA4pfel"};
+  for (std::uint32_t r = 1; r <= 4; ++r) {
+    put(s, r, 0, core::Value::text(names[r - 1]));
+    put(s, r, 1, core::Value::number(r * 3));
+    put(s, r, 2, core::Value::number(r + 0.25));
+    put_formula(s, r, 3, "B" + std::to_string(r + 1) + "*C" + std::to_string(r + 1),
+                core::Value::number(r * 3 * (r + 0.25)));
+  }
+  put_formula(s, 5, 3, "SUM(D2:D5)", core::Value::number(0));  // a stale cached value: LibreOffice recalculates
+  put(s, 6, 0, core::Value::boolean(true));
+  put(s, 6, 1, core::Value::error(core::CellError::NA));
+  put(s, 6, 2, core::Value::number(-1e-7));
+  put_formula(s, 6, 3, "IF(A7,\"yes\",\"no\")", core::Value::text("yes"));
+  s.rows[2].size = 40.0f;
+  s.cols[0].size = 150.0f;
+  s.merges.push_back({{8, 0}, {8, 1}});
+  s.freeze = std::pair<std::uint32_t, std::uint32_t>{1, 0};
+  add_sheet(wb, "Second");
+  put(sheet_at(wb, 1), 0, 0, core::Value::text("apple"));
+
+  const fs::path dir = work_dir();
+  auto csv = libreoffice_csv(dir, "values", written(wb));
+  ASSERT_TRUE(csv) << "LibreOffice did not convert the file";
+  EXPECT_EQ(*csv,
+            "Name,Qty,Price,Total\n"
+            "apple,3,1.25,3.75\n"
+            " padded ,6,2.25,13.5\n"
+            "\"a<b>&\"\"c\"\"\",9,3.25,29.25\n"
+            "\xC3\xA4pfel,12,4.25,51\n"
+            ",,,97.5\n"
+            "TRUE,#N/A,-0.0000001,yes\n"
+            ",,,\n"
+            ",,,\n");
+  if (!std::getenv("VORLANE_KEEP_LIBREOFFICE_FILES")) fs::remove_all(dir);
+}
