@@ -79,3 +79,4 @@ void BM_WriteMillionCells(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_WriteMillionCells)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

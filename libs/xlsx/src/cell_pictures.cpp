@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/cell_metadata.hpp"
 #include "vorlane/xlsx/part_names.hpp"
 #include "vorlane/xlsx/xml_tree.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
@@ -16,7 +17,6 @@ namespace vorlane::xlsx {
 namespace {
 
 constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
-constexpr std::string_view kRichValueUri = "{3E2802C4-A4D2-4D8B-9148-E3BE6C30E623}";
 constexpr std::string_view kRelRichValue = "http://schemas.microsoft.com/office/2017/06/relationships/rdRichValue";
 constexpr std::string_view kRelRichValueStructure =
     "http://schemas.microsoft.com/office/2017/06/relationships/rdRichValueStructure";
@@ -148,6 +148,14 @@ std::optional<std::string_view> rich_value_key_text(const std::vector<const XmlE
   }
   if (!at || xml_attr(*keys[*at], "t") != type) return std::nullopt;
   return std::string_view(values[*at]->text);
+}
+
+// The records as one contiguous list.
+std::vector<XmlElement> copies(const std::vector<const XmlElement*>& records) {
+  std::vector<XmlElement> out;
+  out.reserve(records.size());
+  for (const XmlElement* e : records) out.push_back(*e);
+  return out;
 }
 
 std::vector<const XmlElement*> children_named(const XmlElement& e, std::string_view name) {
@@ -341,39 +349,13 @@ XlsxResult<std::vector<model::CellPictureRc>> read_cell_pictures(Package& pkg, I
   }
   auto future_records = collect_records(r, *future, "bk");
   if (!future_records) return xlsx_fail(std::move(future_records.error()));
-  std::vector<std::optional<std::uint32_t>> future_index;
-  future_index.reserve(future_records->size());
-  for (const XmlElement* bk : *future_records) {
-    std::optional<std::uint32_t> index;
-    if (const XmlElement* ext_list = xml_child(*bk, "extLst"))
-      for (const auto& ext : ext_list->children) {
-        if (ext.name != "ext" || !core::utf8::eq_ignore_ascii_case(xml_attr(ext, "uri").value_or(""), kRichValueUri))
-          continue;
-        if (const XmlElement* rvb = xml_child(ext, "rvb")) index = xml_attr_u32(*rvb, "i");
-        break;
-      }
-    future_index.push_back(index);
-  }
+  const auto future_index = rich_value_indexes_of_future_metadata(copies(*future_records));
 
   const XmlElement* value_metadata = xml_child(root, "valueMetadata");
   if (!value_metadata) return none;
   auto blocks = collect_records(r, *value_metadata, "bk");
   if (!blocks) return xlsx_fail(std::move(blocks.error()));
-  std::vector<model::CellPictureRc> out;
-  out.reserve(blocks->size());
-  for (const XmlElement* bk : *blocks) {
-    model::CellPictureRc entry;
-    for (const auto& rc : bk->children) {
-      if (rc.name != "rc" || xml_attr_u32(rc, "t") != std::optional<std::uint32_t>(std::uint32_t(*rich_type)))
-        continue;
-      auto v = xml_attr_u32(rc, "v");
-      if (v && *v < future_index.size() && future_index[*v] && *future_index[*v] < pictures.size())
-        entry = pictures[*future_index[*v]];
-      break;
-    }
-    out.push_back(std::move(entry));
-  }
-  return out;
+  return pictures_of_value_metadata(copies(*blocks), std::uint32_t(*rich_type), future_index, pictures);
 }
 
 XlsxResult<void> write_cell_pictures(PackageWriter& w, std::vector<Relationship>& workbook_rels) {
@@ -443,7 +425,7 @@ XlsxResult<void> write_cell_pictures(PackageWriter& w, std::vector<Relationship>
         "<xda:dynamicArrayProperties fDynamic=\"1\" fCollapsed=\"0\"/></ext></extLst></bk></futureMetadata>";
   meta += fmt::format("<futureMetadata name=\"XLRICHVALUE\" count=\"{}\">", list.size());
   for (std::size_t i = 0; i < list.size(); ++i)
-    meta += fmt::format("<bk><extLst><ext uri=\"{}\"><rv:rvb i=\"{}\"/></ext></extLst></bk>", kRichValueUri, i);
+    meta += fmt::format("<bk><extLst><ext uri=\"{}\"><rv:rvb i=\"{}\"/></ext></extLst></bk>", kRichValueExtUri, i);
   meta += "</futureMetadata>";
   if (dynamic) meta += "<cellMetadata count=\"1\"><bk><rc t=\"1\" v=\"0\"/></bk></cellMetadata>";
   meta += fmt::format("<valueMetadata count=\"{}\">", list.size());

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/style_elements_write.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 #include "worksheet_parts.hpp"
-#include "writer_standins.hpp"
 
 namespace vorlane::xlsx {
 
@@ -53,7 +53,7 @@ void write_sheet_pr(const model::Sheet& sheet, std::string& t) {
   t += "<sheetPr>";
   if (sheet.tab_color) {
     t += "<tabColor ";
-    t += detail::color_attributes(*sheet.tab_color);
+    append_color_attrs(t, *sheet.tab_color);
     t += "/>";
   }
   if (sheet.print.fit_to) t += "<pageSetUpPr fitToPage=\"1\"/>";

@@ -16,13 +16,7 @@ namespace vorlane::xlsx::detail {
 std::string formula_text_for_xlsx(std::string_view text);
 std::string stored_formula_for_xlsx(const model::Formula& f);
 
-// The attributes of a colour element, without a leading space.
-std::string color_attributes(const model::Color& c);
-
 // The theme part of the workbook's theme.
 std::string write_theme(const model::Theme& theme);
-
-// The styles part: one cell format per style of the table, in id order.
-std::string write_styles(const model::Workbook& wb);
 
 }  // namespace vorlane::xlsx::detail

@@ -7,6 +7,7 @@
 
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/cell_pictures.hpp"
+#include "vorlane/xlsx/styles_write.hpp"
 #include "vorlane/xlsx/worksheet_writer.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 #include "vorlane/xlsx/zip_writer.hpp"
@@ -98,12 +99,13 @@ XlsxResult<std::string> write_xlsx(const model::Workbook& wb, XlsxPackageKind ki
   const std::string names = defined_names_text(wb, w.chart_ex_formulas);
   const std::string workbook_xml = workbook_part_xml(wb, sheets_text, active, names, w.full_calc_on_load);
 
+  const StylesPart styles = write_styles(wb, w.dxfs, {});
   package_add_part(w, "xl/styles.xml", "application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml",
-                   detail::write_styles(wb));
+                   styles.xml);
   rels_add_short_type(workbook_rels, "styles", "styles.xml");
 
   const bool checkbox = std::any_of(wb.styles.styles.begin(), wb.styles.styles.end(),
-                                    [](const model::Style& s) { return s.num_fmt.view() == "checkbox"; });
+                                    [](const model::Style& s) { return s.num_fmt.view() == kCheckboxFormat; });
   if (checkbox) {
     package_add_part(w, "xl/featurePropertyBag/featurePropertyBag.xml",
                      "application/vnd.ms-excel.featurepropertybag+xml", feature_property_bag_xml());

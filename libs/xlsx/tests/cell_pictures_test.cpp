@@ -69,7 +69,9 @@ TEST(CellPictures, Sniffing) {
   for (const auto& c : cases) {
     auto s = sniff_cell_picture(c.bytes);
     ASSERT_EQ(s.has_value(), c.mime.has_value()) << c.bytes.size();
-    if (s) EXPECT_EQ(s->mime, *c.mime);
+    if (s) {
+      EXPECT_EQ(s->mime, *c.mime);
+    }
   }
   auto jpeg = sniff_cell_picture(fake_jpeg(640, 480));
   EXPECT_EQ(jpeg->width, 640u);

@@ -16,6 +16,7 @@
 
 #include "vorlane/model/objects.hpp"
 #include "vorlane/xlsx/package.hpp"
+#include "vorlane/xlsx/styles_write.hpp"
 
 namespace vorlane::xlsx {
 
@@ -42,6 +43,9 @@ struct PackageWriter {
   std::deque<std::string> shared_strings;                      // distinct texts, in order of first use
   std::unordered_map<std::string_view, std::uint32_t, TextHash, std::equal_to<>> shared_string_lookup;
   std::uint64_t shared_string_uses = 0;
+  // Formatting registered by conditional formats and colour filters; a record's
+  // position is its dxfId. The styles part writes them after all sheets.
+  DxfList dxfs;
   // Formulas of extended charts; entry n becomes the hidden name "_xlchart.v1.{n}".
   std::vector<std::string> chart_ex_formulas;
   // Authors of threaded comments; a person's number is its position.
