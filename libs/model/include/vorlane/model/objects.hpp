@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "vorlane/core/rc.hpp"
+#include "vorlane/core/refs.hpp"
 
 namespace vorlane::model {
 
@@ -31,7 +32,9 @@ struct CfValueKind {
 // Default thresholds of an icon set named like "3Arrows": n Percent steps 0, 100/n, ...
 std::vector<CfValueKind> icon_set_default_criteria(std::string_view icon_set);
 
-struct CondFormat {};
+struct CondFormat {
+  std::vector<core::RangeRef> ranges;
+};
 struct Validation {};
 struct Comment {};
 // A link on a cell: a web or file address, or a place in the workbook ("Sheet2!A1").
@@ -41,7 +44,9 @@ struct Hyperlink {
   bool external = false;
   friend bool operator==(const Hyperlink&, const Hyperlink&) = default;
 };
-struct Sparkline {};
+struct Sparkline {
+  core::CellRef cell;  // the cell that shows it
+};
 
 // A picture placed in a cell.
 struct CellPicture {
