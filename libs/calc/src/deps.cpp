@@ -3,6 +3,7 @@
 #include <array>
 
 #include "vorlane/calc/deps.hpp"
+#include "vorlane/formula/rewrite.hpp"
 #include "vorlane/functions/registry.hpp"
 
 namespace vorlane::calc {
@@ -74,17 +75,7 @@ void record_ref_area(std::uint64_t sheet, const model::Workbook& wb, std::vector
   }
 }
 
-void collect_deps_of(const Expr& root, DepCollector& collector) {
-  std::vector<const Expr*> stack{&root};
-  while (!stack.empty()) {
-    const Expr* e = stack.back();
-    stack.pop_back();
-    collector(*e);
-    const std::size_t mark = stack.size();
-    formula::for_each_child(*e, [&](const Expr& c) { stack.push_back(&c); });
-    std::reverse(stack.begin() + std::ptrdiff_t(mark), stack.end());
-  }
-}
+void collect_deps_of(const Expr& root, DepCollector& collector) { formula::walk_expr(root, collector); }
 
 void collect_formula_deps(DepCollector& c, const Expr& node) { c(node); }
 

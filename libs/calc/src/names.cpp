@@ -4,6 +4,7 @@
 #include "vorlane/calc/lambda.hpp"
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/formula/parser.hpp"
+#include "vorlane/formula/rewrite.hpp"
 
 namespace vorlane::calc {
 
@@ -12,38 +13,8 @@ using formula::Expr;
 
 // A defined name holds its relative references as if defined at A1.
 void rebase_relative_refs(Expr& root, std::uint32_t dr, std::uint32_t dc) {
-  auto row = [dr](std::uint32_t r) { return (r + dr) & core::kMaxRow; };
-  auto col = [dc](std::uint32_t c) { return (c + dc) & core::kMaxCol; };
-  auto cell = [&](formula::CellAddr& a) {
-    if (!a.row_abs) a.row = row(a.row);
-    if (!a.col_abs) a.col = col(a.col);
-  };
-  std::vector<Expr*> stack{&root};
-  while (!stack.empty()) {
-    Expr* e = stack.back();
-    stack.pop_back();
-    if (auto* r = e->get_if<Expr::Ref>()) {
-      std::visit(
-          [&](auto& t) {
-            using T = std::decay_t<decltype(t)>;
-            if constexpr (std::is_same_v<T, formula::CellTarget>) {
-              cell(t.cell);
-            } else if constexpr (std::is_same_v<T, formula::RangeTarget>) {
-              cell(t.start);
-              cell(t.end);
-            } else if constexpr (std::is_same_v<T, formula::RowsTarget>) {
-              if (!t.first_abs) t.first = row(t.first);
-              if (!t.last_abs) t.last = row(t.last);
-            } else {
-              if (!t.first_abs) t.first = col(t.first);
-              if (!t.last_abs) t.last = col(t.last);
-            }
-          },
-          r->target);
-      continue;
-    }
-    formula::for_each_child(*e, [&](Expr& c) { stack.push_back(&c); });
-  }
+  if (!formula::expr_has_relative_ref(root)) return;
+  root = formula::rebase_relative_refs_wrapping(std::move(root), std::int32_t(dr), std::int32_t(dc));
 }
 
 EvalResult eval_name(EvalContext& ctx, std::string_view name) {

@@ -285,6 +285,14 @@ std::vector<Case> cases() {
       {"SHEET(5)", {}, "#N/A"},
       {"COUNT(A1:A3)", cells({{"A1", "1"}, {"A2", "#DIV/0!"}, {"A3", "x"}}), "1"},
       {"COUNT(A:A)", grid(), "10"},
+      {"SUM(A1:A3)", cells({{"A1", "1"}, {"A2", "#DIV/0!"}, {"A3", "x"}}), "#DIV/0!"},
+      {"COUNT(A1:A3)", cells({{"A1", "1"}, {"A2", "#DIV/0!"}, {"A3", "x"}}), "1"},
+      {"SUM(A:A,C1:E1)", grid(), "79"},
+      {"SUM(A1:B2)", grid(), "3"},
+      {"AVERAGE(A1:A10)", grid(), "5.5"},
+      {"AVERAGE(B1:B2)", grid(), "#DIV/0!"},
+      {"SUM((A1:A2,C1))", grid(), "10"},
+      {"SUM(1E308,A:A,1E308)", grid(), "#NUM!"},
       {"COUNT(A1:A3,C1:E1)", grid(), "6"},
   };
 }
