@@ -21,6 +21,15 @@ core::Value binary_op_value(formula::BinaryOp op, core::Value left, core::Value 
 // The same on two values that are not arrays.
 core::Value binary_op_scalar(formula::BinaryOp op, const core::Value& left, const core::Value& right, bool date1904);
 
+// The same two operations under the names the recalculation's callers use.
+inline core::Value infix_op_elementwise(formula::BinaryOp op, core::Value left, core::Value right, bool date1904) {
+  return binary_op_value(op, std::move(left), std::move(right), date1904);
+}
+inline core::Value infix_op_pair(formula::BinaryOp op, const core::Value& left, const core::Value& right,
+                                 bool date1904) {
+  return binary_op_scalar(op, left, right, date1904);
+}
+
 // Reads both operands as numbers (an array stands for its first element) and
 // applies `step` to them; the left operand's failure is reported first.
 template <class Step>
