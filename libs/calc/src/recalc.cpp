@@ -68,6 +68,31 @@ void erase_spilled(model::Sheet& s, const RangeRef& g) {
   }
 }
 
+// A recorded spill that already shows exactly this array, with nothing now in its way.
+bool unchanged_spill(const model::Sheet& s, const core::CellRef& anchor, const RangeRef& old, const core::Array& a) {
+  const CellKey k{0, anchor.row, anchor.col};
+  if (spill_area(k, a) != old) return false;
+  const std::uint64_t width = old.cols();
+  std::uint64_t seen = 0;
+  for (auto it = s.spilled_values.lower_bound(old.start); it != s.spilled_values.end() && it->first.row <= old.end.row;
+       ++it) {
+    if (!old.contains(it->first)) continue;
+    const std::uint64_t n = std::uint64_t(it->first.row - old.start.row) * width + (it->first.col - old.start.col);
+    const Value& want = n < a.data.size() ? a.data[n] : Value();
+    if (n == 0 || !model::value_bits_eq(it->second, want)) return false;
+    ++seen;
+  }
+  if (seen + 1 != old.cell_count()) return false;
+  bool occupied = false;
+  model::cell_store_for_each_in(s.cells, old, [&](std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
+    if ((r != anchor.row || c != anchor.col) && cell.has_content()) occupied = true;
+    return !occupied;
+  });
+  if (occupied) return false;
+  if (std::any_of(s.merges.begin(), s.merges.end(), [&](const RangeRef& m) { return intersects(m, old); })) return false;
+  return std::none_of(s.tables.begin(), s.tables.end(), [&](const model::Table& t) { return t.range.contains(anchor); });
+}
+
 // Stores a value into an existing cell, copying the sheet and band only when it differs.
 void write_value(model::Workbook& wb, const CellKey& k, const Value& v) {
   const model::Cell* cell = model::cell_store_get(wb.sheets[k.sheet]->cells, k.row, k.col);
@@ -181,14 +206,22 @@ std::vector<CellKey> write_back_sweep(RecalcContext& ctx, model::Workbook& wb, R
   for (const CellKey& seed : seeds) {
     if (seed.sheet >= wb.sheets.size()) continue;
     const core::CellRef anchor{seed.row, seed.col};
+    const core::Rc<core::Array>* arr = state.spill_anchors.find(seed);
     std::optional<RangeRef> old;
     if (auto it = wb.sheets[seed.sheet]->spill_ranges.find(anchor); it != wb.sheets[seed.sheet]->spill_ranges.end()) {
       old = it->second;
+      if (arr && unchanged_spill(*wb.sheets[seed.sheet], anchor, *old, **arr)) {
+        // The same array over the same cells: nothing to write, so nothing is copied.
+        readers.clear();
+        range_dependents(ctx.graph, seed.sheet, *old, readers);
+        for (const CellKey& k : readers)
+          if (k != seed) reseeds.push_back(k);
+        continue;
+      }
       model::Sheet& s = model::sheet_make_mut(wb.sheets[seed.sheet]);
       erase_spilled(s, *old);
       s.spill_ranges.erase(anchor);
     }
-    const core::Rc<core::Array>* arr = state.spill_anchors.find(seed);
     RangeRef area;
     bool record = false;
     if (!arr) {

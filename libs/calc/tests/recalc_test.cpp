@@ -244,6 +244,10 @@ TEST(Recalc, UnchangedResultsCopyNothing) {
   recalc_changed(c2, again, {key("B1")});
   // B1 computes the value it already holds: neither the sheet nor its band is copied.
   EXPECT_TRUE(again.sheets[0].ptr_eq(snapshot.sheets[0]));
+  // Nor does an anchor that spills the same array again.
+  recalc_changed(c2, again, {key("C1")});
+  EXPECT_TRUE(again.sheets[0].ptr_eq(snapshot.sheets[0]));
+  EXPECT_EQ(at(again, "C3"), "3");
 }
 
 TEST(Recalc, ManyReadersOfOneLargeRangeSeeItsFinalValues) {
