@@ -129,6 +129,23 @@ void name_imported_sheet(model::Workbook& wb, std::string_view name) {
   model::sheet_make_mut(wb.sheets[0]).name = std::string(result);
 }
 
+std::optional<std::string> import_warnings_notice(const xlsx::ImportWarnings& warnings) {
+  constexpr std::size_t kShown = 5;
+  std::string text;
+  std::size_t count = 0;
+  for (const std::string& w : warnings) {
+    if (w == kPasswordWarning) continue;
+    if (count < kShown) {
+      if (count) text += "\n\n";
+      text += w;
+    }
+    ++count;
+  }
+  if (count == 0) return std::nullopt;
+  if (count > kShown) text += fmt::format("\n\n{} additional import warnings.", count - kShown);
+  return text;
+}
+
 void fit_row_heights_after_open(model::Workbook& wb) {
   std::vector<std::uint32_t> rows;
   for (std::uint64_t s = 0; s < wb.sheets.size(); ++s) {

@@ -17,8 +17,6 @@
 namespace vorlane::engine {
 namespace {
 
-constexpr std::size_t kNoticeWarnings = 5;
-
 Json index_and_title(const Session& s, std::size_t index) {
   return Json{{"index", index}, {"title", document_display_name(s.documents[index])}};
 }
@@ -40,21 +38,6 @@ bool is_untouched_first_book(const Session& s) {
   for (const model::SheetRc& sheet : d.current->sheets)
     if (sheet->cells.len() != 0) return false;
   return true;
-}
-
-void queue_warnings_notice(Session& s, const xlsx::ImportWarnings& warnings) {
-  std::vector<std::string_view> shown;
-  for (const std::string& w : warnings)
-    if (w != kPasswordWarning) shown.push_back(w);
-  if (shown.empty()) return;
-  std::string text;
-  for (std::size_t i = 0; i < shown.size() && i < kNoticeWarnings; ++i) {
-    if (i) text += "\n\n";
-    text += shown[i];
-  }
-  if (shown.size() > kNoticeWarnings)
-    text += fmt::format("\n\n{} additional import warnings.", shown.size() - kNoticeWarnings);
-  s.effects.push_back(NoticeEffect{std::move(text)});
 }
 
 Json written(std::string_view path, std::size_t bytes) { return Json{{"bytes", bytes}, {"path", path}}; }
@@ -163,7 +146,7 @@ CommandResult handle_file_open(Session& s, const Json& params) {
   Document d = make_document(std::move(wb), std::move(doc_path), std::move(doc_name));
   if (!named && kind == xlsx::DetectedKind::XlsxPackage) d.saved_format = FileFormat::Xlsx;
   const std::size_t index = add_document(s, std::move(d));
-  queue_warnings_notice(s, opened->warnings);
+  if (auto notice = import_warnings_notice(opened->warnings)) s.effects.push_back(NoticeEffect{std::move(*notice)});
 
   Json sheets = Json::array();
   for (const model::SheetRc& sheet : s.documents[index].current->sheets) sheets.push_back(sheet->name);

@@ -4,6 +4,7 @@
 // goes through (the sheet name of imported text, row heights).
 #include <expected>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "vorlane/engine/command.hpp"
@@ -34,6 +35,10 @@ std::expected<OpenedWorkbook, CommandError> read_workbook_bytes(std::string_view
 // a sheet name cannot hold dropped, apostrophes trimmed; left alone when that
 // gives nothing or "History".
 void name_imported_sheet(model::Workbook& wb, std::string_view name);
+// The notice shown after an open: the first five warnings other than the password
+// warning, and how many more there are; none when there is nothing to show.
+std::optional<std::string> import_warnings_notice(const xlsx::ImportWarnings& warnings);
+
 // Fits the rows that hold cells, never letting a row end more than half a pixel
 // shorter than the file said.
 void fit_row_heights_after_open(model::Workbook& wb);
