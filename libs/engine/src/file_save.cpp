@@ -8,6 +8,7 @@
 #include "vorlane/engine/file_io.hpp"
 #include "vorlane/engine/html_export.hpp"
 #include "vorlane/xlsx/package_writer.hpp"
+#include "vorlane/xlsx/xlsx_writer.hpp"
 
 namespace vorlane::engine {
 namespace {
@@ -33,7 +34,7 @@ std::expected<std::string, CommandError> encode_workbook(const model::Workbook& 
       return refuse("XLSB is supported for data import only. Save as .xlsx or another supported export format.");
     case FileFormat::Ods:
       return refuse("ODS is supported for data import only. Save as .xlsx or another supported export format.");
-    case FileFormat::Csv: return active_sheet_delimited(wb, wb.csv_delimiter.value_or(',') );
+    case FileFormat::Csv: return active_sheet_delimited(wb, wb.csv_delimiter.value_or(','));
     case FileFormat::Tsv: return active_sheet_delimited(wb, '\t');
     case FileFormat::Json: {
       auto r = pending::serialize_workbook_pretty(wb);
@@ -45,7 +46,7 @@ std::expected<std::string, CommandError> encode_workbook(const model::Workbook& 
     }
     case FileFormat::Html: return export_html_page(wb, wb.active_sheet);
     case FileFormat::Xlsx: {
-      auto r = pending::write_xlsx(wb, std::uint8_t(xlsx::package_kind_from_path(path)));
+      auto r = xlsx::write_xlsx(wb, xlsx::package_kind_from_path(path));
       if (!r) return refuse(r.error().text());
       return std::move(*r);
     }

@@ -14,9 +14,8 @@
 
 namespace vorlane::engine::pending {
 
-// The XLSX package reader and writer.
+// The XLSX package reader.
 xlsx::XlsxResult<OpenedWorkbook> read_xlsx(std::string_view bytes);
-xlsx::XlsxResult<std::string> write_xlsx(const model::Workbook& wb, std::uint8_t package_kind);
 // Delimited text into a one-sheet workbook; delimiter 0 detects it.
 xlsx::XlsxResult<OpenedWorkbook> import_delimited(std::string_view bytes, std::uint8_t delimiter);
 

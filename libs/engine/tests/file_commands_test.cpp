@@ -4,6 +4,8 @@
 #include "file_test_support.hpp"
 #include "vorlane/engine/families.hpp"
 #include "vorlane/engine/file_io.hpp"
+#include "vorlane/xlsx/detect.hpp"
+#include "vorlane/xlsx/package.hpp"
 
 using namespace enginetest;
 using eng::Json;
@@ -254,4 +256,72 @@ TEST(WindowActivate, TakesAWholeIndexInRange) {
   EXPECT_EQ(fails(s, "window.activate", Json{{"index", 2}}), "invalid parameters for `window.activate`: no such window");
   EXPECT_TRUE(ok(s, "window.activate", Json{{"index", 0}}).is_null());
   EXPECT_EQ(s.active, 0u);
+}
+
+namespace {
+
+// The content type the package declares for its workbook part.
+std::string workbook_content_type(const std::string& bytes) {
+  auto pkg = vorlane::xlsx::open_package(bytes);
+  if (!pkg) return "not a package";
+  auto types = vorlane::xlsx::read_package_part(*pkg, "[Content_Types].xml");
+  if (!types || !*types) return "no content types";
+  const std::string& xml = **types;
+  const std::size_t at = xml.find("PartName=\"/xl/workbook.xml\"");
+  if (at == std::string::npos) return "no workbook part";
+  const std::size_t ct = xml.find("ContentType=\"", at);
+  return xml.substr(ct + 13, xml.find('"', ct + 13) - ct - 13);
+}
+
+}  // namespace
+
+TEST(FileSave, XlsxMakesTheDocumentSavedAndKeepsThePackageKind) {
+  TempDir dir;
+  eng::Session s = session_with_book();
+  ok(s, "test.setCell", set_cell("A1", 1));
+  const struct {
+    const char* name;
+    const char* content_type;
+  } cases[] = {
+      {"copy.xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"},
+      {"copy.xlsm", "application/vnd.ms-excel.sheet.macroEnabled.main+xml"},
+      {"copy.xltx", "application/vnd.openxmlformats-officedocument.spreadsheetml.template.main+xml"},
+      {"copy.XLTM", "application/vnd.ms-excel.template.macroEnabled.main+xml"},
+  };
+  for (const auto& c : cases) {
+    const std::string target = dir.file(c.name);
+    const Json r = ok(s, "file.save", Json{{"path", target}});
+    const std::string bytes = slurp(target);
+    EXPECT_EQ(r["bytes"], bytes.size());
+    EXPECT_EQ(workbook_content_type(bytes), c.content_type) << c.name;
+    EXPECT_FALSE(doc(s).modified());
+    EXPECT_EQ(doc(s).path->native(), target);
+    EXPECT_EQ(eng::document_display_name(doc(s)), c.name);
+  }
+  // Without "path" the document's own path is used.
+  ok(s, "test.setCell", set_cell("A1", 2));
+  EXPECT_EQ(ok(s, "file.save")["path"], dir.file("copy.XLTM"));
+  EXPECT_FALSE(doc(s).modified());
+}
+
+TEST(FileSave, AnExtensionlessPathOpenedAsAPackageSavesAsXlsx) {
+  TempDir dir;
+  eng::Session s = session_with_book();
+  ok(s, "test.setCell", set_cell("A1", 1));
+  doc(s).path = std::filesystem::path(dir.file("notes"));
+  EXPECT_EQ(fails(s, "file.save"), "notes: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+  doc(s).saved_format = eng::FileFormat::Xlsx;
+  ok(s, "file.save");
+  EXPECT_EQ(vorlane::xlsx::detect_file_kind(slurp(dir.file("notes"))), vorlane::xlsx::DetectedKind::XlsxPackage);
+  EXPECT_FALSE(doc(s).modified());
+  // The saved format holds only for the path it was read from.
+  EXPECT_EQ(fails(s, "file.save", Json{{"path", dir.file("other")}}),
+            "other: unknown file format. Save as .xlsx, .csv, .tsv, .json or .html.");
+}
+
+TEST(FileSave, WriterRefusalsComeBackAsTheirText) {
+  eng::Session s = session_with_book();
+  fixture_sheet(s).name = "bad[name]";
+  const std::string msg = fails(s, "file.saveBytes");
+  EXPECT_TRUE(msg.starts_with("the file is not a valid spreadsheet: ")) << msg;
 }
