@@ -1,5 +1,6 @@
 #include "vorlane/engine/delimited_export.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -85,18 +86,26 @@ xlsx::XlsxResult<std::string> write_delimited_text(const model::Workbook& wb, co
     return xlsx::xlsx_fail(
         too_large(fmt::format("at least {} MiB ({} rows by {} columns)", estimate / kMiB, rows, cols), limit));
 
-  out.reserve(std::size_t(std::min<std::uint64_t>(estimate, limit)));
+  // Separators plus a few bytes for each stored cell: one allocation for typical sheets.
+  out.reserve(std::size_t(std::min<std::uint64_t>(estimate + sheet.cells.len() * 8, limit + 1)));
   numfmt::StyleFormats formats(wb);
   GeneralStyles general(wb.styles);
   const bool date1904 = wb.date1904();
-  const std::string_view special = w == 1 ? std::string_view() : delim_text;
-  char needs_quote_set[4] = {'"', '\n', '\r', delim[0]};
-  const std::string_view quote_set(needs_quote_set, w == 1 ? 4 : 3);
+  // Bytes that force quoting; for a two-byte delimiter its lead byte, confirmed by the next byte.
+  std::array<bool, 256> special{};
+  special[std::uint8_t('"')] = special[std::uint8_t('\n')] = special[std::uint8_t('\r')] = true;
+  special[std::uint8_t(delim[0])] = true;
+  auto needs_quotes = [&](std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const char ch = text[i];
+      if (!special[std::uint8_t(ch)]) continue;
+      if (w == 1 || ch != delim[0] || (i + 1 < text.size() && text[i + 1] == delim[1])) return true;
+    }
+    return false;
+  };
 
   auto write_field = [&](std::string_view text) {
-    const bool quote = text.find_first_of(quote_set) != std::string_view::npos ||
-                       (!special.empty() && text.find(special) != std::string_view::npos);
-    if (!quote) {
+    if (!needs_quotes(text)) {
       out += text;
       return;
     }
