@@ -170,6 +170,9 @@ void XMLCALL TreeBuilder::on_start(void* ud, const XML_Char* name, const XML_Cha
   const bool empty_tag = len >= 2 && b.in_[pos + len - 2] == '/' && b.in_[pos + len - 1] == '>';
   XmlElement e;
   e.name = local_name(name);
+  std::size_t n_atts = 0;
+  while (atts[2 * n_atts]) ++n_atts;
+  e.attributes.reserve(n_atts);
   for (const XML_Char** a = atts; *a; a += 2) {
     std::string_view qname = a[0];
     if (is_namespace_declaration(qname)) continue;
