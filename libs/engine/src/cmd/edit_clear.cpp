@@ -6,6 +6,7 @@
 #include "edit_handlers.hpp"
 #include "vorlane/engine/analysis_ranges.hpp"
 #include "vorlane/engine/body.hpp"
+#include "vorlane/engine/list_rules.hpp"
 #include "vorlane/engine/params.hpp"
 #include "vorlane/engine/style_edits.hpp"
 
@@ -21,19 +22,6 @@ std::optional<core::RangeRef> intersection(const core::RangeRef& a, const core::
                          {std::min(a.end.row, b.end.row), std::min(a.end.col, b.end.col)}};
   if (r.start.row > r.end.row || r.start.col > r.end.col) return std::nullopt;
   return r;
-}
-
-bool range_inside(const core::RangeRef& inner, const core::RangeRef& outer) {
-  return outer.contains(inner.start) && outer.contains(inner.end);
-}
-
-// Removes the merged areas lying wholly inside the clip; tells whether any went.
-bool drop_merges_inside(std::vector<core::RangeRef>& merges, const core::RangeRef& clip) {
-  const auto kept = std::remove_if(merges.begin(), merges.end(),
-                                   [&](const core::RangeRef& m) { return range_inside(m, clip); });
-  const bool removed = kept != merges.end();
-  merges.erase(kept, merges.end());
-  return removed;
 }
 
 template <class V>
@@ -87,7 +75,9 @@ void clear_one(EditContext& ctx, model::Sheet& sh, std::uint64_t sheet, const co
   }
   if (kind == ClearKind::All || kind == ClearKind::Comments) erase_keys_inside(sh.comments, clip);
   if (kind == ClearKind::All || kind == ClearKind::Hyperlinks) erase_keys_inside(sh.hyperlinks, clip);
-  if ((kind == ClearKind::All || kind == ClearKind::Formats) && drop_merges_inside(sh.merges, clip)) {
+  bool unmerged = false;
+  if (kind == ClearKind::All || kind == ClearKind::Formats) remove_ranges_inside(sh.merges, clip, unmerged);
+  if (unmerged) {
     // Unmerged cells show again: re-read everything up to the clip's far corner.
     model::cell_store_for_each_in(sh.cells, core::RangeRef{{0, 0}, clip.end},
                                   [&](std::uint32_t r, std::uint32_t c, const model::Cell&) {
