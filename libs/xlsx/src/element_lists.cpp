@@ -4,6 +4,7 @@
 
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/write_pieces.hpp"
 
 namespace vorlane::xlsx {
 
@@ -190,6 +191,16 @@ std::vector<const core::RangeRef*> merges_to_write(std::span<const core::RangeRe
   std::vector<const core::RangeRef*> out;
   for (const auto& m : merges)
     if (m.start != m.end) out.push_back(&m);
+  return out;
+}
+
+std::vector<TableToWrite> tables_to_write(std::span<const model::Table> tables) {
+  std::vector<TableToWrite> out;
+  for (const auto& t : tables) {
+    const std::uint64_t rows = t.range.rows();
+    const std::uint64_t header = t.header_row ? 1 : 0, totals = t.totals_row ? 1 : 0;
+    if (rows > header + totals || (t.header_row && rows > totals)) out.push_back({&t, table_column_names(t)});
+  }
   return out;
 }
 

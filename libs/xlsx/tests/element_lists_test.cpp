@@ -163,3 +163,25 @@ TEST(ElementLists, CompoundFileHeaderSectors) {
   EXPECT_EQ(cfb_header_fat_sectors(header), (std::vector<std::uint32_t>{7, 0xFFFFFFF9, 3}));
   EXPECT_EQ(cfb_header_fat_sectors(header.substr(0, 86)), (std::vector<std::uint32_t>{7}));
 }
+
+TEST(ElementLists, TablesToWrite) {
+  auto table = [](std::uint32_t rows, bool header, bool totals) {
+    model::Table t;
+    t.range = {{0, 0}, {rows - 1, 1}};
+    t.header_row = header;
+    t.totals_row = totals;
+    return t;
+  };
+  const model::Table tables[] = {
+      table(1, false, true),   // only a totals row: not written
+      table(1, true, false),   // only a header row: written
+      table(2, true, true),    // header and totals, no data: written
+      table(1, false, false),  // one data row: written
+      table(2, false, true),   // one data row and totals: written
+  };
+  auto kept = tables_to_write(tables);
+  ASSERT_EQ(kept.size(), 4u);
+  EXPECT_EQ(kept[0].table, &tables[1]);
+  EXPECT_EQ(kept[3].table, &tables[4]);
+  EXPECT_EQ(kept[0].column_names, (std::vector<std::string>{"Column1", "Column2"}));
+}

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "vorlane/core/refs.hpp"
+#include "vorlane/model/table.hpp"
 #include "vorlane/xlsx/package.hpp"
 #include "vorlane/xlsx/xml_tree.hpp"
 
@@ -88,6 +89,14 @@ std::vector<std::uint32_t> breaks_to_write(std::span<const std::uint32_t> ids);
 
 // Merged ranges that cover more than one cell.
 std::vector<const core::RangeRef*> merges_to_write(std::span<const core::RangeRef> merges);
+
+// Tables that have a row to write: more rows than their header and totals rows
+// take, or a header row and more rows than the totals row; each with its column names.
+struct TableToWrite {
+  const model::Table* table;
+  std::vector<std::string> column_names;
+};
+std::vector<TableToWrite> tables_to_write(std::span<const model::Table> tables);
 
 // ------------------------------------------------------------- pivot tables
 
