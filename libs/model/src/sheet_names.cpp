@@ -45,6 +45,22 @@ std::expected<void, SheetNameError> validate_sheet_name(std::span<const SheetRc>
   return {};
 }
 
+std::string sanitize_sheet_name(std::string_view name, std::size_t limit) {
+  std::string out;
+  std::size_t kept = 0;
+  for (std::size_t pos = 0; pos < name.size() && kept < limit;) {
+    const std::size_t start = pos;
+    const char32_t cp = core::utf8::decode(name, pos);
+    switch (cp) {
+      case ':': case '\\': case '/': case '?': case '*': case '[': case ']': continue;
+      default: break;
+    }
+    out.append(name.substr(start, pos - start));
+    ++kept;
+  }
+  return out;
+}
+
 std::string next_sheet_name(std::span<const SheetRc> sheets) {
   for (std::uint64_t n = 1;; ++n) {
     std::string candidate = fmt::format("Sheet{}", n);

@@ -194,3 +194,24 @@ TEST(Defaults, IconSetsPivotsAndColumns) {
   EXPECT_EQ(table_column_index(t, "\xC3\xA9t\xC3\xA9"), std::nullopt);
   EXPECT_EQ(table_column_index(t, "missing"), std::nullopt);
 }
+
+TEST(SheetNames, SanitizeForImport) {
+  struct Case {
+    std::string in;
+    std::size_t limit;
+    std::string out;
+  };
+  const std::string forty(40, 'x');
+  const Case cases[] = {
+      {"Q1/Q2 [plan]", 31, "Q1Q2 plan"},
+      {"a:b/c?d*e[f]g\\h", 31, "abcdefgh"},
+      {forty, 31, std::string(31, 'x')},
+      // Characters dropped before the cut do not count towards it.
+      {"a:b" + std::string(31, 'c'), 31, "ab" + std::string(29, 'c')},
+      {":/?*[]\\", 31, ""},
+      {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80xyz", 2, "\xF0\x9F\x98\x80\xF0\x9F\x98\x80"},
+      {" 'kept' ", 31, " 'kept' "},
+      {"abc", 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sanitize_sheet_name(c.in, c.limit), c.out) << c.in;
+}

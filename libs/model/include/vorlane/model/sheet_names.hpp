@@ -24,6 +24,10 @@ std::expected<void, SheetNameError> validate_sheet_name(std::span<const SheetRc>
 std::string next_sheet_name(std::span<const SheetRc> sheets);
 std::optional<std::uint64_t> workbook_sheet_index(std::span<const SheetRc> sheets, std::string_view name) noexcept;
 
+// Drops the characters a sheet name may not hold (: \ / ? * [ ]) and keeps at
+// most `limit` characters; used when names come from imported files.
+std::string sanitize_sheet_name(std::string_view name, std::size_t limit);
+
 // Names of sheets, defined names, tables and columns compare ignoring ASCII case only.
 bool names_eq(std::string_view a, std::string_view b) noexcept;
 
