@@ -57,8 +57,11 @@ bool has_lambda_scope(const Expr& e) {
   return found;
 }
 
-bool in_scope(const std::vector<std::string>& scope, std::string_view name) {
-  return std::any_of(scope.begin(), scope.end(), [&](const std::string& s) { return utf8::eq_ignore_ascii_case(s, name); });
+// The scope entry that a name refers to (ASCII case ignored), or none.
+const std::string* in_scope(const std::vector<std::string>& scope, std::string_view name) {
+  for (const std::string& s : scope)
+    if (utf8::eq_ignore_ascii_case(s, name)) return &s;
+  return nullptr;
 }
 
 std::string with_lambda_prefix(std::string_view name) {
@@ -102,7 +105,8 @@ void mark_in_scope(Expr& e, std::vector<std::string>& scope) {
         }
         return;
       }
-      if (in_scope(scope, c.name)) c.name = with_lambda_prefix(c.name);
+      // A call of a parameter takes the parameter's spelling: call names arrive upper-cased.
+      if (const std::string* param = in_scope(scope, c.name)) c.name = with_lambda_prefix(*param);
       for (Expr& a : c.args) mark_in_scope(a, scope);
       return;
     }

@@ -10,6 +10,7 @@
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/package.hpp"
 #include "vorlane/xlsx/read_context.hpp"
+#include "vorlane/xlsx/style_ids.hpp"
 #include "vorlane/xlsx/style_read.hpp"
 #include "vorlane/xlsx/theme.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
@@ -80,8 +81,8 @@ XlsxResult<void> read_styles_into(XlsxReadContext& ctx, const std::vector<Relati
   model::Style base = default_cell_style();
   base.font = styles.cell_formats.front().font;
   ctx.styles = model::style_table_with_base(std::move(base));
-  ctx.style_ids.reserve(styles.cell_formats.size());
-  for (model::Style& s : styles.cell_formats) ctx.style_ids.push_back(model::style_table_intern(ctx.styles, std::move(s)));
+  // Cell format 0 is what cells without a style show: it stays style 0.
+  ctx.style_ids = style_ids_for_cell_formats(std::move(styles.cell_formats), ctx.styles);
   ctx.dxfs = std::move(styles.dxfs);
   ctx.palette = std::move(styles.palette);
   ctx.number_formats = std::move(styles.number_formats);

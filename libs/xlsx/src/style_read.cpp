@@ -5,6 +5,7 @@
 
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/number_formats.hpp"
+#include "vorlane/xlsx/style_names.hpp"
 
 namespace vorlane::xlsx {
 
@@ -57,74 +58,8 @@ std::optional<std::string_view> child_val(const XmlElement& parent, std::string_
 model::Underline underline_from(const XmlElement& font) {
   const XmlElement* u = xml_child(font, "u");
   if (!u) return model::Underline::None;
-  const std::string_view v = xml_attr(*u, "val").value_or("");
-  if (v == "none") return model::Underline::None;
-  if (v == "double") return model::Underline::Double;
-  if (v == "singleAccounting") return model::Underline::SingleAccounting;
-  if (v == "doubleAccounting") return model::Underline::DoubleAccounting;
-  return model::Underline::Single;
-}
-
-model::PatternType pattern_from(std::string_view name, bool& known) {
-  using P = model::PatternType;
-  struct Entry {
-    std::string_view name;
-    P pattern;
-  };
-  static constexpr Entry kPatterns[] = {
-      {"none", P::None},
-      {"solid", P::Solid},
-      {"mediumGray", P::Gray50},
-      {"darkGray", P::Gray75},
-      {"lightGray", P::Gray25},
-      {"gray125", P::Gray125},
-      {"gray0625", P::Gray0625},
-      {"darkHorizontal", P::DarkHorizontal},
-      {"darkVertical", P::DarkVertical},
-      {"darkDown", P::DarkDown},
-      {"darkUp", P::DarkUp},
-      {"darkGrid", P::DarkGrid},
-      {"darkTrellis", P::DarkTrellis},
-      {"lightHorizontal", P::LightHorizontal},
-      {"lightVertical", P::LightVertical},
-      {"lightDown", P::LightDown},
-      {"lightUp", P::LightUp},
-      {"lightGrid", P::LightGrid},
-      {"lightTrellis", P::LightTrellis},
-  };
-  for (const Entry& e : kPatterns)
-    if (e.name == name) {
-      known = true;
-      return e.pattern;
-    }
-  known = false;
-  return P::None;
-}
-
-model::BorderStyle border_style_from(std::string_view name) {
-  using B = model::BorderStyle;
-  struct Entry {
-    std::string_view name;
-    B style;
-  };
-  static constexpr Entry kStyles[] = {
-      {"thin", B::Thin},
-      {"medium", B::Medium},
-      {"thick", B::Thick},
-      {"dashed", B::Dashed},
-      {"dotted", B::Dotted},
-      {"double", B::Double},
-      {"hair", B::Hair},
-      {"mediumDashed", B::MediumDashed},
-      {"dashDot", B::DashDot},
-      {"mediumDashDot", B::MediumDashDot},
-      {"dashDotDot", B::DashDotDot},
-      {"mediumDashDotDot", B::MediumDashDotDot},
-      {"slantDashDot", B::SlantDashDot},
-  };
-  for (const Entry& e : kStyles)
-    if (e.name == name) return e.style;
-  return B::None;
+  // A bare <u/> and any name not known mean a single underline.
+  return underline_from_name(xml_attr(*u, "val").value_or("")).value_or(model::Underline::Single);
 }
 
 }  // namespace
@@ -141,10 +76,7 @@ model::Font read_font(const XmlElement& font, std::span<const std::uint32_t> pal
   f.italic = flag_child(font, "i");
   f.strike = flag_child(font, "strike");
   f.underline = underline_from(font);
-  const std::string_view vert = child_val(font, "vertAlign").value_or("");
-  f.vert = vert == "superscript" ? model::VertAlign::Superscript
-           : vert == "subscript" ? model::VertAlign::Subscript
-                                 : model::VertAlign::Baseline;
+  f.vert = vert_align_from_name(child_val(font, "vertAlign").value_or("")).value_or(model::VertAlign::Baseline);
   if (const XmlElement* c = xml_child(font, "color")) {
     f.color = read_color(*c, palette);
     // The theme's dark text colour is what "automatic" looks like in most files.
@@ -169,10 +101,9 @@ model::Fill read_fill(const XmlElement& fill, std::span<const std::uint32_t> pal
       out.fg = c;
       return out;
     }
-    bool known = false;
-    const model::PatternType p = pattern_from(type.value_or(""), known);
-    if (!known || p == model::PatternType::None) return out;
-    out.pattern = p;
+    const auto p = pattern_type_from_name(type.value_or(""));
+    if (!p || *p == model::PatternType::None) return out;
+    out.pattern = *p;
     out.fg = fg_color;
     out.bg = bg_color;
     return out;
@@ -191,7 +122,7 @@ model::Fill read_fill(const XmlElement& fill, std::span<const std::uint32_t> pal
 model::BorderLine read_border_line(const XmlElement* side, std::span<const std::uint32_t> palette) {
   model::BorderLine line;
   if (!side) return line;
-  line.style = border_style_from(xml_attr(*side, "style").value_or(""));
+  line.style = border_style_from_name(xml_attr(*side, "style").value_or("")).value_or(model::BorderStyle::None);
   if (line.style == model::BorderStyle::None) return line;
   if (const XmlElement* c = xml_child(*side, "color")) line.color = read_color(*c, palette);
   return line;
@@ -218,19 +149,8 @@ model::Alignment read_alignment(const XmlElement& alignment) {
   using H = model::HAlign;
   using V = model::VAlign;
   model::Alignment a;
-  const std::string_view h = xml_attr(alignment, "horizontal").value_or("");
-  if (h == "left") a.h = H::Left;
-  else if (h == "center") a.h = H::Center;
-  else if (h == "right") a.h = H::Right;
-  else if (h == "fill") a.h = H::Fill;
-  else if (h == "justify") a.h = H::Justify;
-  else if (h == "centerContinuous") a.h = H::CenterAcross;
-  else if (h == "distributed") a.h = H::Distributed;
-  const std::string_view v = xml_attr(alignment, "vertical").value_or("");
-  if (v == "top") a.v = V::Top;
-  else if (v == "center") a.v = V::Center;
-  else if (v == "justify") a.v = V::Justify;
-  else if (v == "distributed") a.v = V::Distributed;
+  a.h = halign_from_name(xml_attr(alignment, "horizontal").value_or("")).value_or(H::General);
+  a.v = valign_from_name(xml_attr(alignment, "vertical").value_or("")).value_or(V::Bottom);
   a.wrap = xml_attr_bool(alignment, "wrapText") == true;
   a.shrink = xml_attr_bool(alignment, "shrinkToFit") == true;
   if (auto indent = xml_attr_u32(alignment, "indent")) a.indent = std::uint8_t(std::min<std::uint32_t>(*indent, 250));

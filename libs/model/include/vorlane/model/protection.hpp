@@ -32,7 +32,7 @@ struct EditRange {
   std::string title;
   std::vector<core::RangeRef> ranges;
   std::optional<core::PasswordHash> password;
-  std::optional<std::string> security_descriptor;
+  std::optional<std::string> security_descriptor = std::nullopt;
   friend bool operator==(const EditRange&, const EditRange&) = default;
 };
 
