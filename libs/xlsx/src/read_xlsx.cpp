@@ -7,6 +7,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/model/lambda_names.hpp"
 #include "vorlane/model/sheet_names.hpp"
+#include "vorlane/xlsx/cell_pictures.hpp"
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/package.hpp"
 #include "vorlane/xlsx/read_context.hpp"
@@ -147,6 +148,14 @@ XlsxResult<XlsxRead> read_xlsx(std::string_view bytes) {
     return xlsx_fail(XlsxError::invalid(fmt::format("unexpected root element <{}> in workbook part", root->name)));
   auto rels = read_part_relationships(*pkg, wb_part);
   if (!rels) return std::unexpected(std::move(rels.error()));
+
+  if (auto pictures = read_cell_pictures(*pkg, ctx.warnings, *rels)) {
+    ctx.cell_pictures = std::move(*pictures);
+  } else {
+    // Cells keep the values stored beside their pictures.
+    push_warning_string(ctx.warnings, fmt::format("cell-picture data could not be read ({}); scalar fallbacks were retained",
+                                                  pictures.error().text()));
+  }
 
   model::Workbook wb = model::workbook_new();
   wb.sheets.clear();

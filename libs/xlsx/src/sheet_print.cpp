@@ -4,6 +4,7 @@
 #include <array>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
 
 namespace vorlane::xlsx {
@@ -90,13 +91,10 @@ void read_header_footer(const XmlElement& e, model::Sheet& sheet) {
 }
 
 void read_breaks(const XmlElement& e, bool rows, model::Sheet& sheet) {
-  const std::uint32_t max = rows ? core::kMaxRow : core::kMaxCol;
-  std::vector<std::uint32_t> ids;
-  for (const XmlElement& b : e.children) {
-    if (b.name != "brk") continue;
-    if (auto id = xml_attr_u32(b, "id"); id && *id >= 1 && *id <= max) ids.push_back(*id);
-  }
-  (rows ? sheet.print.row_breaks : sheet.print.col_breaks) = std::move(ids);
+  if (rows)
+    sheet.print.row_breaks = read_row_break_ids(e);
+  else
+    sheet.print.col_breaks = read_col_break_ids(e);
 }
 
 }  // namespace vorlane::xlsx

@@ -3,6 +3,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
+#include "vorlane/xlsx/write_pieces.hpp"
 
 namespace vorlane::xlsx {
 
@@ -30,15 +31,6 @@ std::optional<std::uint16_t> parse_legacy_hash(std::string_view s) noexcept {
 bool allowed(const XmlElement& e, std::string_view name) { return xml_attr_bool(e, name) == false; }
 
 }  // namespace
-
-std::string prefixed_attr_name(std::string_view prefix, std::string_view name) {
-  if (prefix.empty()) return std::string(name);
-  std::string out(prefix);
-  out.append(name);
-  char& first = out[prefix.size()];
-  if (first >= 'a' && first <= 'z') first = char(first - 'a' + 'A');
-  return out;
-}
 
 std::optional<core::PasswordHash> read_password_hash_attrs(const XmlElement& e, std::string_view prefix) {
   const auto algorithm = xml_attr(e, prefixed_attr_name(prefix, "algorithmName"));

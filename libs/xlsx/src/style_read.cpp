@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/number_formats.hpp"
 #include "vorlane/xlsx/style_names.hpp"
 
@@ -181,6 +182,18 @@ bool xf_is_checkbox(const XmlElement& xf, std::span<const bool> checkbox_flags) 
     return i && *i < checkbox_flags.size() && checkbox_flags[*i];
   }
   return false;
+}
+
+std::vector<bool> read_feature_property_bags(const XmlElement& root) {
+  const std::vector<const XmlElement*> bags = collect_children_named(root, "bag");
+  for (const XmlElement* bag : bags) {
+    if (xml_attr(*bag, "type") != "XFComplements") continue;
+    for (const XmlElement& a : bag->children)
+      if (a.name == "a" && xml_attr(a, "k") == "MappedFeaturePropertyBags")
+        return mapped_bag_checkbox_flags(collect_children_named_capped(a, "bagId", 100'000), bags);
+    break;
+  }
+  return {};
 }
 
 model::Style default_cell_style() { return model::default_style(); }

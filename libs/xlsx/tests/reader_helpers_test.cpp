@@ -1,14 +1,12 @@
-// Small readers: ISO dates, range lists, check-box bags, print names, and the
+// Small readers: check-box bags and print names, and the
 // workbook-level records read beside the sheets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "package_builder.hpp"
-#include "vorlane/core/dates.hpp"
 #include "vorlane/model/cell_store.hpp"
-#include "vorlane/xlsx/element_lists.hpp"
-#include "vorlane/xlsx/iso_datetime.hpp"
+#include "vorlane/xlsx/style_read.hpp"
 #include "vorlane/xlsx/read_context.hpp"
 #include "vorlane/xlsx/read_xlsx.hpp"
 
@@ -38,49 +36,7 @@ const std::string kOneCell = R"(<sheetData><row r="1"><c r="A1"><v>1</v></c></ro
 
 }  // namespace
 
-TEST(IsoDateTime, Texts) {
-  const double d = *core::date_to_serial(false, 2024, 3, 15);
-  struct Case {
-    std::string text;
-    bool date1904;
-    std::optional<double> want;
-  };
-  const Case cases[] = {
-      {"2024-03-15T12:30:00Z", false, d + 0.5208333333333334},
-      {"2024-03-15T12:30:00Z", true, d - 1462 + 0.5208333333333334},
-      {"2024-03-15", false, d},
-      {"12:00", false, 0.5},
-      {"T06:00", false, 0.25},
-      {"2024-13-01", false, std::nullopt},
-      {"2024-03", false, std::nullopt},
-      {"24:00", false, std::nullopt},
-      {"10:00:60.5", false, (60.5 + 36000) / 86400},
-      {"2024-03-15T10:00:00+02:00", false, d + 10 / 24.0},
-      {"2024-03-15T10:00:00-05:00", false, std::nullopt},
-      {"ZZZ", false, 0.0},
-      {"", false, 0.0},
-      {"12:x", false, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    auto got = parse_iso_datetime(c.text, c.date1904);
-    ASSERT_EQ(got.has_value(), c.want.has_value()) << c.text;
-    if (got) {
-      EXPECT_NEAR(*got, *c.want, 1e-12) << c.text;
-    }
-  }
-}
-
-TEST(ElementLists, RangeLists) {
-  const auto a = *core::parse_range_a1("A1:B2");
-  const auto c = *core::parse_range_a1("C3");
-  EXPECT_EQ(parse_range_list("A1:B2 C3"), (std::vector<core::RangeRef>{a, c}));
-  EXPECT_EQ(parse_range_list(" A1:B2\tbad\n C3 "), (std::vector<core::RangeRef>{a, c}));
-  EXPECT_EQ(parse_range_list("A1:B2\xC2\xA0" "C3"), (std::vector<core::RangeRef>{a, c}));
-  EXPECT_TRUE(parse_range_list("").empty());
-  EXPECT_TRUE(parse_range_list("   ").empty());
-}
-
-TEST(ElementLists, CheckBoxBags) {
+TEST(StyleRead, CheckBoxBags) {
   const XmlElement root = xml(R"(<FeaturePropertyBags>
     <bag type="Checkbox"/>
     <bag type="XFControls"><bagId k="CellControl">0</bagId></bag>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vorlane/xlsx/worksheet_read.hpp"
+#include "vorlane/xlsx/write_pieces.hpp"
 
 using namespace vorlane;
 using namespace vorlane::xlsx;

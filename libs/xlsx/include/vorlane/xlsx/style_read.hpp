@@ -36,6 +36,9 @@ model::Alignment read_alignment(const XmlElement& alignment);
 // The code for a number-format id: the file's own code, else the built-in one, else "General".
 std::string number_format_for_id(std::uint32_t id, const NumberFormatMap& custom);
 
+// The check-box flags of a feature-property-bag part, one per mapped bag, from its root.
+std::vector<bool> read_feature_property_bags(const XmlElement& root);
+
 // An `xf` whose extension points at a set check-box flag formats its cell as a check box.
 bool xf_is_checkbox(const XmlElement& xf, std::span<const bool> checkbox_flags);
 

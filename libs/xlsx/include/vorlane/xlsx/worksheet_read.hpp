@@ -88,8 +88,8 @@ void read_breaks(const XmlElement& e, bool rows, model::Sheet& sheet);
 
 // ---------------------------------------------------------------- protection
 
-// "workbook" and "password" give "workbookPassword"; an empty prefix gives the name.
-std::string prefixed_attr_name(std::string_view prefix, std::string_view name);
+// Attribute names are formed with prefixed_attr_name (write_pieces.hpp): the
+// workbook's protection uses the prefix "workbook".
 std::optional<core::PasswordHash> read_password_hash_attrs(const XmlElement& e, std::string_view prefix);
 std::optional<model::SheetProtection> read_sheet_protection(const XmlElement& e);
 std::vector<model::EditRange> read_protected_ranges(const XmlElement& e);
