@@ -6,6 +6,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/engine/file_io.hpp"
 #include "vorlane/engine/row_height.hpp"
+#include "vorlane/xlsx/csv_import.hpp"
 #include "vorlane/xlsx/detect.hpp"
 
 namespace vorlane::engine {
@@ -36,10 +37,16 @@ CommandError encryption_message(const pending::EncryptionError& e, std::string_v
 
 std::expected<OpenedWorkbook, CommandError> import_text(std::string_view name, std::string_view bytes,
                                                         std::uint8_t delimiter) {
-  auto r = pending::import_delimited(bytes, delimiter);
+  // Typed values, the 1900 date system and the double quote, as a spreadsheet opens text.
+  xlsx::CsvImportOptions options;
+  options.date1904 = 0;
+  options.parse_values = 1;
+  options.delimiter = delimiter;
+  options.quote = '"';
+  auto r = xlsx::import_delimited_text(bytes, options);
   if (!r) return std::unexpected(failed(r.error().text()));
   name_imported_sheet(r->workbook, name);
-  return std::move(*r);
+  return OpenedWorkbook{std::move(r->workbook), std::move(r->warnings)};
 }
 
 std::expected<OpenedWorkbook, CommandError> read_then_fit(std::string_view name, std::string_view bytes) {

@@ -15,10 +15,6 @@ xlsx::XlsxResult<OpenedWorkbook> read_xlsb(std::string_view) {
 xlsx::XlsxResult<OpenedWorkbook> read_ods(std::string_view) {
   return xlsx::xlsx_fail(xlsx::XlsxError::invalid("ODS spreadsheets can't be read yet"));
 }
-xlsx::XlsxResult<OpenedWorkbook> import_delimited(std::string_view, std::uint8_t) {
-  return xlsx::xlsx_fail(xlsx::XlsxError::invalid("delimited text can't be read yet"));
-}
-
 std::expected<void, EncryptionError> inspect_encryption_info(std::string_view) {
   return std::unexpected(EncryptionError{EncryptionErrorKind::Unsupported, "password"});
 }

@@ -16,8 +16,6 @@ namespace vorlane::engine::pending {
 
 // The XLSX package reader.
 xlsx::XlsxResult<OpenedWorkbook> read_xlsx(std::string_view bytes);
-// Delimited text into a one-sheet workbook; delimiter 0 detects it.
-xlsx::XlsxResult<OpenedWorkbook> import_delimited(std::string_view bytes, std::uint8_t delimiter);
 
 xlsx::XlsxResult<OpenedWorkbook> read_xls(std::string_view bytes);
 xlsx::XlsxResult<OpenedWorkbook> read_xlsb(std::string_view bytes);

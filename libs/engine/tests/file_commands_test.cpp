@@ -325,3 +325,112 @@ TEST(FileSave, WriterRefusalsComeBackAsTheirText) {
   const std::string msg = fails(s, "file.saveBytes");
   EXPECT_TRUE(msg.starts_with("the file is not a valid spreadsheet: ")) << msg;
 }
+
+TEST(FileOpen, TextFilesByExtensionAndDelimiter) {
+  TempDir dir;
+  const std::string text = "a;b;c\r\n1;2;3\r\n";
+  const struct {
+    const char* name;
+    const char* sheet;
+    const char* a1;  // tab-delimited keeps each line whole; detection splits at ";"
+  } cases[] = {
+      {"Report.TXT", "Report", "a;b;c"},
+      {"x.tab", "x", "a;b;c"},
+      {"x.tsv", "x", "a;b;c"},
+      {"x.csv", "x", "a"},
+      {"noext", "noext", "a"},
+      {"x.xlsx", "x", "a"},  // text that merely has a workbook's name
+      {"x.html", "x", "a"},
+  };
+  for (const auto& c : cases) {
+    spit(dir.file(c.name), text);
+    eng::Session s;
+    const Json r = ok(s, "file.open", Json{{"path", dir.file(c.name)}});
+    EXPECT_EQ(r["sheets"], Json::array({c.sheet})) << c.name;
+    EXPECT_EQ(r["title"], c.name);
+    EXPECT_EQ(doc(s).current->sheets[0]->cells.len(), std::string_view(c.a1) == "a" ? 6u : 2u) << c.name;
+    EXPECT_EQ(ok(s, "cell.get", Json{{"cell", "A1"}})["value"], c.a1) << c.name;
+    EXPECT_EQ(doc(s).path->native(), dir.file(c.name));
+    EXPECT_EQ(doc(s).current->source_path, std::filesystem::path(dir.file(c.name)));
+    EXPECT_FALSE(doc(s).modified());
+    EXPECT_FALSE(doc(s).saved_format);
+  }
+}
+
+TEST(FileOpen, CsvRoundTripGivesTheSameBytes) {
+  TempDir dir;
+  const std::string original =
+      "Name,Amount,Share,Note,Flag\r\n"
+      "\"Smith, Ann\",1200,0.30000000000000004,\"said \"\"hi\"\"\",TRUE\r\n"
+      "Jones,-2.5,0.125,\"two\nlines\",FALSE\r\n"
+      "Lee,,1E-3x,,\r\n"
+      "Kim,100000000000000000000,0.00000015,#N/A,\r\n";
+  spit(dir.file("in.csv"), original);
+  eng::Session s;
+  ok(s, "file.open", Json{{"path", dir.file("in.csv")}});
+  ok(s, "file.save", Json{{"path", dir.file("out.csv")}});
+  EXPECT_EQ(slurp(dir.file("out.csv")), original);
+  // Saving as CSV does not take the file over: the document keeps the file it came from.
+  EXPECT_EQ(doc(s).path->native(), dir.file("in.csv"));
+}
+
+TEST(FileOpen, TheImportedDelimiterIsKeptForCsvButNotTsv) {
+  TempDir dir;
+  spit(dir.file("semi.csv"), "a;b\r\n1;x,y\r\n");
+  eng::Session s;
+  ok(s, "file.open", Json{{"path", dir.file("semi.csv")}});
+  ok(s, "file.save", Json{{"path", dir.file("again.csv")}});
+  EXPECT_EQ(slurp(dir.file("again.csv")), "a;b\r\n1;x,y\r\n");
+  ok(s, "file.save", Json{{"path", dir.file("tabs.tsv")}});
+  EXPECT_EQ(slurp(dir.file("tabs.tsv")), "a\tb\r\n1\tx,y\r\n");
+}
+
+TEST(FileOpen, ReplacesOnlyAnUntouchedFirstBook) {
+  TempDir dir;
+  spit(dir.file("data.csv"), "1\r\n");
+  eng::Session s = session_with_book();
+  EXPECT_EQ(ok(s, "file.open", Json{{"path", dir.file("data.csv")}})["index"], 0);
+  ASSERT_EQ(s.documents.size(), 1u);
+  EXPECT_EQ(eng::document_display_name(doc(s)), "data.csv");
+
+  eng::Session typed = session_with_book();
+  ok(typed, "test.setCell", set_cell("A1", 1));
+  EXPECT_EQ(ok(typed, "file.open", Json{{"path", dir.file("data.csv")}})["index"], 1);
+  EXPECT_EQ(typed.documents.size(), 2u);
+
+}
+
+TEST(FileOpen, ContentWithAPathAndImportOnlyNames) {
+  TempDir dir;
+  eng::Session s;
+  // Content and path together: the bytes come from the content, the path is the document's.
+  const Json r = ok(s, "file.open", Json{{"base64", eng::to_base64("7\r\n")}, {"name", "given.csv"}, {"path", dir.file("p.csv")}});
+  EXPECT_EQ(r["title"], "p.csv");
+  EXPECT_EQ(r["sheets"], Json::array({"given"}));
+  EXPECT_EQ(doc(s).current->source_path, std::filesystem::path(dir.file("p.csv")));
+  // Content alone: no path, the name as given (or "Book.xlsx").
+  EXPECT_EQ(ok(s, "file.open", Json{{"base64", "data:text/csv;base64," + eng::to_base64("1,2\r\n")}, {"name", "dir/n.csv"}})["title"],
+            "n.csv");
+  EXPECT_FALSE(doc(s).path);
+  EXPECT_FALSE(doc(s).current->source_path);
+  EXPECT_EQ(ok(s, "file.open", Json{{"base64", eng::to_base64("1\r\n")}})["title"], "Book.xlsx");
+
+  // A file the system only imports opens without a path, so the next save asks where to write.
+  spit(dir.file("report.xls"), "a,b\r\n");
+  const Json imported = ok(s, "file.open", Json{{"path", dir.file("report.xls")}});
+  EXPECT_EQ(imported["title"], "report (imported).xlsx");
+  EXPECT_FALSE(doc(s).path);
+  s.effects.clear();
+  EXPECT_TRUE(ok(s, "file.save").is_null());
+  ASSERT_NE(last_dialog(s), nullptr);
+  EXPECT_EQ(last_dialog(s)->name, "saveAs");
+}
+
+TEST(FileOpen, PasswordsNeverReachTheJournal) {
+  eng::Session s;
+  ok(s, "file.open", Json{{"base64", eng::to_base64("1\r\n")}, {"name", "a.csv"}, {"password", "hunter2"}});
+  ASSERT_EQ(s.journal.size(), 1u);
+  EXPECT_EQ(s.journal[0].id, "file.open");
+  EXPECT_EQ(s.journal[0].params, (Json{{"base64", eng::to_base64("1\r\n")}, {"name", "a.csv"}}));
+  EXPECT_EQ(s.journal[0].params.dump().find("hunter2"), std::string::npos);
+}
