@@ -8,6 +8,7 @@
 #include "vorlane/engine/row_height.hpp"
 #include "vorlane/xlsx/csv_import.hpp"
 #include "vorlane/xlsx/detect.hpp"
+#include "vorlane/xlsx/read_xlsx.hpp"
 
 namespace vorlane::engine {
 namespace {
@@ -33,6 +34,12 @@ CommandError encryption_message(const pending::EncryptionError& e, std::string_v
     case pending::EncryptionErrorKind::Damaged: break;
   }
   return failed(fmt::format("We can't open '{}': the encrypted file is damaged ({}).", name, e.text));
+}
+
+xlsx::XlsxResult<OpenedWorkbook> read_package(std::string_view bytes) {
+  auto r = xlsx::read_xlsx(bytes);
+  if (!r) return xlsx::xlsx_fail(std::move(r.error()));
+  return OpenedWorkbook{std::move(r->workbook), std::move(r->warnings)};
 }
 
 std::expected<OpenedWorkbook, CommandError> import_text(std::string_view name, std::string_view bytes,
@@ -61,7 +68,7 @@ std::expected<OpenedWorkbook, CommandError> read_workbook_bytes(std::string_view
   const std::optional<FileFormat> f = format_from_extension(name);
   // Content decides for packages and compound files; the extension only for the rest.
   switch (xlsx::detect_file_kind(bytes)) {
-    case DetectedKind::XlsxPackage: return opened_or(pending::read_xlsx(bytes), "open", name);
+    case DetectedKind::XlsxPackage: return opened_or(read_package(bytes), "open", name);
     case DetectedKind::Xls: return opened_or(pending::read_xls(bytes), "open", name);
     case DetectedKind::OdsPackage: return opened_or(pending::read_ods(bytes), "import", name);
     case DetectedKind::XlsbPackage: return opened_or(pending::read_xlsb(bytes), "import", name);
@@ -77,7 +84,7 @@ std::expected<OpenedWorkbook, CommandError> read_workbook_bytes(std::string_view
   }
   if (f == FileFormat::Ods) return opened_or(pending::read_ods(bytes), "import", name);
   if (f == FileFormat::Xlsb) return opened_or(pending::read_xlsb(bytes), "import", name);
-  if (f == FileFormat::Xlsx) return opened_or(pending::read_xlsx(bytes), "open", name);
+  if (f == FileFormat::Xlsx) return opened_or(read_package(bytes), "open", name);
   if (f == FileFormat::Json) {
     auto wb = pending::parse_workbook_json(bytes);
     if (!wb) return std::unexpected(failed(fmt::format("not a Vorlane Redive JSON workbook: {}", wb.error())));

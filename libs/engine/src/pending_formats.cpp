@@ -2,10 +2,6 @@
 
 namespace vorlane::engine::pending {
 
-xlsx::XlsxResult<OpenedWorkbook> read_xlsx(std::string_view) {
-  return xlsx::xlsx_fail(xlsx::XlsxError::invalid("XLSX workbooks can't be read yet"));
-}
-
 xlsx::XlsxResult<OpenedWorkbook> read_xls(std::string_view) {
   return xlsx::xlsx_fail(xlsx::XlsxError::invalid("Excel 97-2003 (.xls) workbooks can't be read yet"));
 }

@@ -14,9 +14,6 @@
 
 namespace vorlane::engine::pending {
 
-// The XLSX package reader.
-xlsx::XlsxResult<OpenedWorkbook> read_xlsx(std::string_view bytes);
-
 xlsx::XlsxResult<OpenedWorkbook> read_xls(std::string_view bytes);
 xlsx::XlsxResult<OpenedWorkbook> read_xlsb(std::string_view bytes);
 xlsx::XlsxResult<OpenedWorkbook> read_ods(std::string_view bytes);
