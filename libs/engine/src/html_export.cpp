@@ -205,9 +205,9 @@ std::optional<std::string> clipboard_html_table(const model::Workbook& wb, std::
   const model::Sheet& sheet = *wb.sheets[sheet_index];
   numfmt::StyleFormats formats(wb);
   std::string out;
-  // Every piece goes in only while the whole stays within the limit.
+  // Every chunk goes in only while the whole stays within the limit.
   auto fits = [&](std::size_t more) { return out.size() + more <= kClipboardHtmlMaxBytes; };
-  std::string piece;
+  std::string chunk;
   auto put = [&](std::string_view s) {
     if (!fits(s.size())) return false;
     out += s;
@@ -247,13 +247,13 @@ std::optional<std::string> clipboard_html_table(const model::Workbook& wb, std::
           }
         }
         if (!skip) {
-          piece = "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;";
-          piece += html_cell_style(wb, sheet, row, col);
-          piece += '"';
-          piece += spans;
-          piece += '>';
-          if (!put(piece)) return std::nullopt;
-          piece.clear();
+          chunk = "<td style=\"border:1px solid #d4d4d4;padding:2px 4px;white-space:pre-wrap;";
+          chunk += html_cell_style(wb, sheet, row, col);
+          chunk += '"';
+          chunk += spans;
+          chunk += '>';
+          if (!put(chunk)) return std::nullopt;
+          chunk.clear();
           const std::string text = [&] {
             if (sheet.show_formulas) return cell_shown_text(wb, sheet, row, col);
             return numfmt::cell_display_text(formats, sheet, row, col);
@@ -263,19 +263,19 @@ std::optional<std::string> clipboard_html_table(const model::Workbook& wb, std::
             switch (ch) {
               case '\r':
                 if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                piece += "<br>";
+                chunk += "<br>";
                 break;
-              case '\n': piece += "<br>"; break;
-              case '"': piece += "&quot;"; break;
-              case '&': piece += "&amp;"; break;
-              case '<': piece += "&lt;"; break;
-              case '>': piece += "&gt;"; break;
-              default: piece += ch;
+              case '\n': chunk += "<br>"; break;
+              case '"': chunk += "&quot;"; break;
+              case '&': chunk += "&amp;"; break;
+              case '<': chunk += "&lt;"; break;
+              case '>': chunk += "&gt;"; break;
+              default: chunk += ch;
             }
           }
-          piece += "</td>";
-          if (!put(piece)) return std::nullopt;
-          piece.clear();
+          chunk += "</td>";
+          if (!put(chunk)) return std::nullopt;
+          chunk.clear();
         }
         if (col == c2) break;
       }

@@ -83,6 +83,19 @@ TEST(ReadFileLimited, ReadsUpToTheLimitAndRefusesMore) {
   EXPECT_EQ(eng::read_file_limited(dir.file("empty")).value_or("x"), "");
 }
 
+TEST(ReadFileLimited, TrustsTheBytesNotTheSizeTheSystemReports) {
+  // Files under /proc say they are empty and still hold text.
+  const std::string path = "/proc/self/status";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no /proc";
+  ASSERT_EQ(std::filesystem::file_size(path), 0u);
+  auto whole = eng::read_file_limited(path);
+  ASSERT_TRUE(whole);
+  EXPECT_NE(whole->find("Name:"), std::string::npos);
+  auto capped = eng::read_file_limited(path, 16);
+  ASSERT_FALSE(capped);
+  EXPECT_EQ(eng::command_error_text(capped.error()), "files larger than 2 GB aren't supported");
+}
+
 TEST(ReadFileLimited, ReadsRegularFilesOnly) {
   TempDir dir;
   auto missing = eng::read_file_limited(dir.file("nope.csv"));
