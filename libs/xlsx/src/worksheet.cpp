@@ -10,6 +10,9 @@ namespace vorlane::xlsx {
 
 namespace {
 
+// Elements that name side parts (tables, comments, drawings) must never cost
+// the sheet its cells: a side part that cannot be read becomes a "skipped {}: {}"
+// warning, and only a too-large failure ends the read.
 void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const XmlElement& root,
               model::Sheet& sheet) {
   std::optional<bool> fit_to_page;  // set once sheetPr was met
