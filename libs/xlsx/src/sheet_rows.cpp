@@ -1,4 +1,5 @@
 // Rows and cells of a worksheet part, one row element at a time.
+#include <algorithm>
 #include <cmath>
 
 #include "vorlane/core/numtext.hpp"
@@ -15,7 +16,9 @@ using core::Value;
 
 namespace {
 
-// Ranges taller than this are kept in one list that every lookup scans.
+// Array ranges are listed under bands of this many rows or columns, and under
+// at most this many bands each.
+constexpr std::uint32_t kBandLines = 64;
 constexpr std::uint32_t kMaxListedBands = 64;
 
 // Decimal text after trimming; infinities and NaN do not count.
@@ -178,12 +181,15 @@ float row_height_pixels(double points) noexcept {
 void ArrayRangeIndex::add(const core::RangeRef& r) {
   const auto id = std::uint32_t(ranges_.size());
   ranges_.push_back(r);
-  const std::uint32_t first = r.start.row / model::kBandRows, last = r.end.row / model::kBandRows;
-  if (last - first >= kMaxListedBands) {
-    wide_.push_back(id);
-    return;
+  const std::uint32_t row_first = r.start.row / kBandLines, row_last = r.end.row / kBandLines;
+  const std::uint32_t col_first = r.start.col / kBandLines, col_last = r.end.col / kBandLines;
+  if (row_last - row_first < kMaxListedBands) {
+    for (std::uint32_t b = row_first; b <= row_last; ++b) by_row_band_[b].push_back(id);
+  } else if (col_last - col_first < kMaxListedBands) {
+    for (std::uint32_t b = col_first; b <= col_last; ++b) by_col_band_[b].push_back(id);
+  } else {
+    huge_.push_back(id);
   }
-  for (std::uint32_t b = first; b <= last; ++b) by_band_[b].push_back(id);
 }
 
 bool ArrayRangeIndex::covers_member(std::uint32_t row, std::uint32_t col) const {
@@ -192,12 +198,12 @@ bool ArrayRangeIndex::covers_member(std::uint32_t row, std::uint32_t col) const 
     const core::RangeRef& r = ranges_[id];
     return r.contains(cell) && r.start != cell;
   };
-  for (std::uint32_t id : wide_)
-    if (member(id)) return true;
-  if (auto it = by_band_.find(row / model::kBandRows); it != by_band_.end())
-    for (std::uint32_t id : it->second)
-      if (member(id)) return true;
-  return false;
+  auto any_in = [&](const std::unordered_map<std::uint32_t, std::vector<std::uint32_t>>& m, std::uint32_t band) {
+    auto it = m.find(band);
+    return it != m.end() && std::any_of(it->second.begin(), it->second.end(), member);
+  };
+  return any_in(by_row_band_, row / kBandLines) || any_in(by_col_band_, col / kBandLines) ||
+         std::any_of(huge_.begin(), huge_.end(), member);
 }
 
 void read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, RowReadState& state, const XmlElement& row) {

@@ -90,26 +90,50 @@ void read_sheet_format(const XmlElement& f, model::Sheet& sheet) {
   }
 }
 
-void read_cols(const XmlElement& cols, const XlsxReadContext& ctx, model::Sheet& sheet) {
-  for (const XmlElement& c : cols.children) {
-    if (c.name != "col") continue;
-    auto lo = xml_attr_u32(c, "min"), hi = xml_attr_u32(c, "max");
-    if (!lo || !hi || *lo < 1 || *lo > core::kColCount || *hi < *lo) continue;
+void read_cols(std::span<const XmlElement* const> cols_elements, const XlsxReadContext& ctx, model::Sheet& sheet) {
+  struct Record {
+    std::uint32_t first, last;  // 0-based, inclusive
     model::LineInfo info;
-    if (auto w = xml_attr_f64(c, "width")) {
-      const float px = *w > 0 ? col_width_pixels(*w) : 0.0f;
-      if (xml_attr_bool(c, "customWidth") == true || px != sheet.default_col_width) info.size = px;
+  };
+  std::vector<Record> records;
+  for (const XmlElement* cols : cols_elements)
+    for (const XmlElement& c : cols->children) {
+      if (c.name != "col") continue;
+      auto lo = xml_attr_u32(c, "min"), hi = xml_attr_u32(c, "max");
+      if (!lo || !hi || *lo < 1 || *lo > core::kColCount || *hi < *lo) continue;
+      model::LineInfo info;
+      if (auto w = xml_attr_f64(c, "width")) {
+        const float px = *w > 0 ? col_width_pixels(*w) : 0.0f;
+        if (xml_attr_bool(c, "customWidth") == true || px != sheet.default_col_width) info.size = px;
+      }
+      info.hidden = xml_attr_bool(c, "hidden") == true;
+      info.collapsed = xml_attr_bool(c, "collapsed") == true;
+      if (auto level = xml_attr_u32(c, "outlineLevel")) info.outline = std::uint8_t(std::min<std::uint32_t>(*level, 7));
+      if (auto s = xml_attr_u32(c, "style"); s && *s < ctx.style_ids.size() && ctx.style_ids[*s] != 0)
+        info.style = ctx.style_ids[*s];
+      const bool sized = info.size && *info.size != sheet.default_col_width;
+      if (!(info.hidden || info.outline > 0 || info.collapsed || info.style || sized)) continue;
+      records.push_back({*lo - 1, std::min(*hi, core::kColCount) - 1, info});
     }
-    info.hidden = xml_attr_bool(c, "hidden") == true;
-    info.collapsed = xml_attr_bool(c, "collapsed") == true;
-    if (auto level = xml_attr_u32(c, "outlineLevel")) info.outline = std::uint8_t(std::min<std::uint32_t>(*level, 7));
-    if (auto s = xml_attr_u32(c, "style"); s && *s < ctx.style_ids.size() && ctx.style_ids[*s] != 0)
-      info.style = ctx.style_ids[*s];
-    const bool sized = info.size && *info.size != sheet.default_col_width;
-    if (!(info.hidden || info.outline > 0 || info.collapsed || info.style || sized)) continue;
-    const std::uint32_t last = std::min(*hi, core::kColCount);
-    for (std::uint32_t col = *lo - 1; col < last; ++col) sheet.cols[col] = info;
-  }
+  if (records.empty()) return;
+  // The last record covering a column wins: walk backwards and skip columns
+  // already written, finding the next free one through path-halved links.
+  std::vector<std::uint32_t> next_free(core::kColCount + 1);
+  for (std::uint32_t i = 0; i <= core::kColCount; ++i) next_free[i] = i;
+  auto find = [&](std::uint32_t c) {
+    while (next_free[c] != c) c = next_free[c] = next_free[next_free[c]];
+    return c;
+  };
+  for (auto r = records.rbegin(); r != records.rend(); ++r)
+    for (std::uint32_t col = find(r->first); col <= r->last; col = find(col)) {
+      sheet.cols[col] = r->info;
+      next_free[col] = col + 1;
+    }
+}
+
+void read_cols(const XmlElement& cols, const XlsxReadContext& ctx, model::Sheet& sheet) {
+  const XmlElement* one[] = {&cols};
+  read_cols(one, ctx, sheet);
 }
 
 void read_merge_cells(const XmlElement& merge_cells, model::Sheet& sheet) {
@@ -122,41 +146,48 @@ void read_merge_cells(const XmlElement& merge_cells, model::Sheet& sheet) {
   }
 }
 
+void read_hyperlinks(std::span<const XmlElement* const> elements, const std::vector<Relationship>& rels,
+                     XlsxReadContext& ctx, model::Sheet& sheet) {
+  std::uint32_t linked = 0;
+  for (const XmlElement* hyperlinks : elements)
+    for (const XmlElement& h : hyperlinks->children) {
+      if (h.name != "hyperlink") continue;
+      auto ref = xml_attr(h, "ref");
+      auto range = ref ? core::parse_range_a1(*ref) : std::nullopt;
+      if (!range) continue;
+      std::string target;
+      if (auto id = xml_attr(h, "id"))
+        if (const Relationship* r = find_relationship_by_id(rels, *id)) target = r->target;
+      const bool external = !target.empty();
+      if (auto loc = xml_attr(h, "location"); loc && !loc->empty()) {
+        if (!target.empty()) {
+          target = fmt::format("{}#{}", target, *loc);
+        } else {
+          std::string_view l = *loc;
+          while (l.starts_with('#')) l.remove_prefix(1);
+          target = l;
+        }
+      }
+      if (target.empty()) continue;
+      model::Hyperlink link{target, std::nullopt, external};
+      if (auto tip = xml_attr(h, "tooltip")) link.tooltip = std::string(*tip);
+      for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
+        for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
+          if (linked == kMaxLinkedCells) {
+            push_warning_string(ctx.warnings, fmt::format("sheet \"{}\": hyperlinks past the first {} cells were dropped",
+                                                          sheet.name, kMaxLinkedCells));
+            return;
+          }
+          ++linked;
+          sheet.hyperlinks[core::CellRef{r, c}] = link;
+        }
+    }
+}
+
 void read_hyperlinks(const XmlElement& hyperlinks, const std::vector<Relationship>& rels, XlsxReadContext& ctx,
                      model::Sheet& sheet) {
-  std::uint32_t linked = 0;
-  for (const XmlElement& h : hyperlinks.children) {
-    if (h.name != "hyperlink") continue;
-    auto ref = xml_attr(h, "ref");
-    auto range = ref ? core::parse_range_a1(*ref) : std::nullopt;
-    if (!range) continue;
-    std::string target;
-    if (auto id = xml_attr(h, "id"))
-      if (const Relationship* r = find_relationship_by_id(rels, *id)) target = r->target;
-    const bool external = !target.empty();
-    if (auto loc = xml_attr(h, "location"); loc && !loc->empty()) {
-      if (!target.empty()) {
-        target = fmt::format("{}#{}", target, *loc);
-      } else {
-        std::string_view l = *loc;
-        while (l.starts_with('#')) l.remove_prefix(1);
-        target = l;
-      }
-    }
-    if (target.empty()) continue;
-    model::Hyperlink link{target, std::nullopt, external};
-    if (auto tip = xml_attr(h, "tooltip")) link.tooltip = std::string(*tip);
-    for (std::uint32_t r = range->start.row; r <= range->end.row; ++r)
-      for (std::uint32_t c = range->start.col; c <= range->end.col; ++c) {
-        if (linked == kMaxLinkedCells) {
-          push_warning_string(ctx.warnings, fmt::format("sheet \"{}\": hyperlinks past the first {} cells were dropped",
-                                                        sheet.name, kMaxLinkedCells));
-          return;
-        }
-        ++linked;
-        sheet.hyperlinks[core::CellRef{r, c}] = link;
-      }
-  }
+  const XmlElement* one[] = {&hyperlinks};
+  read_hyperlinks(one, rels, ctx, sheet);
 }
 
 }  // namespace vorlane::xlsx

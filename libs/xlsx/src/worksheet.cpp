@@ -16,6 +16,9 @@ namespace {
 void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const XmlElement& root,
               model::Sheet& sheet) {
   std::optional<bool> fit_to_page;  // set once sheetPr was met
+  // Columns and links are applied together after the walk, so that repeated
+  // elements cannot multiply the work; nothing else depends on them.
+  std::vector<const XmlElement*> cols, links;
   for (const XmlElement& e : root.children) {
     const std::string_view n = e.name;
     if (n == "sheetPr") {
@@ -27,11 +30,11 @@ void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const
     } else if (n == "sheetFormatPr") {
       read_sheet_format(e, sheet);
     } else if (n == "cols") {
-      read_cols(e, ctx, sheet);
+      cols.push_back(&e);
     } else if (n == "mergeCells") {
       read_merge_cells(e, sheet);
     } else if (n == "hyperlinks") {
-      read_hyperlinks(e, rels, ctx, sheet);
+      links.push_back(&e);
     } else if (n == "pageMargins") {
       read_page_margins(e, sheet);
     } else if (n == "printOptions") {
@@ -48,6 +51,8 @@ void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const
       for (model::EditRange& r : read_protected_ranges(e)) sheet.edit_ranges.push_back(std::move(r));
     }
   }
+  read_cols(cols, ctx, sheet);
+  read_hyperlinks(links, rels, ctx, sheet);
 }
 
 }  // namespace

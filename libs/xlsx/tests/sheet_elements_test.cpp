@@ -142,6 +142,23 @@ TEST(SheetColumns, Records) {
     EXPECT_FALSE(s.cols.contains(4));
   }
   {
+    // Overlapping records: the later one replaces the earlier for the columns they share.
+    model::Sheet s = fresh();
+    const XmlElement first = xml(R"(<cols><col min="1" max="5" hidden="1"/><col min="3" max="3" width="20"/></cols>)");
+    const XmlElement second = xml(R"(<cols><col min="5" max="6" outlineLevel="2"/><col min="2" max="2" width="9.140625"/></cols>)");
+    const XmlElement* both[] = {&first, &second};
+    read_cols(both, ctx, s);
+    EXPECT_TRUE(s.cols.at(0).hidden);
+    EXPECT_TRUE(s.cols.at(1).hidden);  // a later record with nothing to store changes nothing
+    EXPECT_FALSE(s.cols.at(2).hidden);
+    EXPECT_EQ(s.cols.at(2).size, 140.0f);
+    EXPECT_TRUE(s.cols.at(3).hidden);
+    EXPECT_FALSE(s.cols.at(4).hidden);
+    EXPECT_EQ(s.cols.at(4).outline, 2);
+    EXPECT_EQ(s.cols.at(5).outline, 2);
+    EXPECT_EQ(s.cols.size(), 6u);
+  }
+  {
     model::Sheet s = fresh();
     read_cols(xml(R"(<cols><col min="1" max="20000" hidden="1"/></cols>)"), ctx, s);
     EXPECT_EQ(s.cols.size(), 16384u);
@@ -184,6 +201,18 @@ TEST(SheetHyperlinks, TargetsAndLimit) {
   EXPECT_FALSE(many.hyperlinks.contains({0, 25}));
   ASSERT_EQ(ctx.warnings.size(), 1u);
   EXPECT_EQ(ctx.warnings[0], "sheet \"S\": hyperlinks past the first 10000 cells were dropped");
+
+  // The limit holds for the sheet, however many hyperlinks elements it has.
+  XlsxReadContext two_ctx;
+  model::Sheet two = fresh();
+  const XmlElement a = xml(R"(<hyperlinks><hyperlink ref="A1:A6000" location="x"/></hyperlinks>)");
+  const XmlElement b = xml(R"(<hyperlinks><hyperlink ref="B1:B6000" location="y"/></hyperlinks>)");
+  const XmlElement* both[] = {&a, &b};
+  read_hyperlinks(both, {}, two_ctx, two);
+  EXPECT_EQ(two.hyperlinks.size(), 10000u);
+  EXPECT_TRUE(two.hyperlinks.contains({3999, 1}));
+  EXPECT_FALSE(two.hyperlinks.contains({4000, 1}));
+  EXPECT_EQ(two_ctx.warnings.size(), 1u);
 }
 
 TEST(SheetPrint, MarginsOptionsAndSetup) {

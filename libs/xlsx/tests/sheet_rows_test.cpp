@@ -243,6 +243,24 @@ TEST(SheetRows, ArrayFormulasAndTheirCells) {
   EXPECT_EQ(h.state.array_ranges.ranges().size(), 2u);
 }
 
+TEST(SheetRows, ArrayRangeIndex) {
+  ArrayRangeIndex index;
+  index.add(*core::parse_range_a1("B2:C3"));
+  index.add(*core::parse_range_a1("E1:E100000"));      // tall and narrow
+  index.add(*core::parse_range_a1("G100:XFD200000"));  // tall and wide
+  struct Case {
+    std::string cell;
+    bool member;
+  };
+  const Case cases[] = {{"B2", false}, {"C2", true}, {"C3", true}, {"D3", false}, {"E1", false},
+                        {"E50000", true}, {"E100001", false}, {"F50000", false}, {"G100", false},
+                        {"H100", true}, {"XFD200000", true}, {"G99", false}, {"G200001", false}};
+  for (const Case& c : cases) {
+    const core::CellRef ref = *core::parse_cell_a1(c.cell);
+    EXPECT_EQ(index.covers_member(ref.row, ref.col), c.member) << c.cell;
+  }
+}
+
 TEST(SheetRows, FormulaTextFromFile) {
   RowHarness h;
   h.rows(R"(<row r="1"><c><f>_xlfn.XLOOKUP(A1,B:B,C:C)</f><v>0</v></c><c><f>_xlfn.LET(_xlpm.x,1,_xlpm.x+1)</f></c>)"

@@ -4,6 +4,7 @@
 // protection.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,7 +27,9 @@ struct SharedFormulaMaster {
   std::uint32_t col = 0;
 };
 
-// Ranges covered by the array formulas of one part, looked up by 64-row band.
+// Ranges covered by the array formulas of one part. A range is listed under
+// each 64-row band it touches, or, when it is taller than that allows, under
+// each 64-column band; only ranges both tall and wide are scanned for every cell.
 class ArrayRangeIndex {
  public:
   void add(const core::RangeRef& r);
@@ -36,8 +39,9 @@ class ArrayRangeIndex {
 
  private:
   std::vector<core::RangeRef> ranges_;
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_band_;
-  std::vector<std::uint32_t> wide_;  // ranges too tall to list band by band
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_row_band_;
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> by_col_band_;
+  std::vector<std::uint32_t> huge_;
 };
 
 // One per worksheet part, shared by every call for that part.
@@ -62,8 +66,15 @@ XlsxResult<model::Sheet> read_worksheet(XlsxReadContext& ctx, std::string_view p
 void read_sheet_pr_tab_color(const XmlElement& sheet_pr, const XlsxReadContext& ctx, model::Sheet& sheet);
 void read_sheet_views(const XmlElement& sheet_views, model::Sheet& sheet);
 void read_sheet_format(const XmlElement& sheet_format, model::Sheet& sheet);
+// The `cols` elements of one part, applied in order; each column is written
+// once, by the last record that covers it, however many records overlap.
+void read_cols(std::span<const XmlElement* const> cols, const XlsxReadContext& ctx, model::Sheet& sheet);
 void read_cols(const XmlElement& cols, const XlsxReadContext& ctx, model::Sheet& sheet);
 void read_merge_cells(const XmlElement& merge_cells, model::Sheet& sheet);
+// The `hyperlinks` elements of one part. At most 10,000 cells of a sheet get a
+// link, so that a few ranges cannot make the reader write millions of entries.
+void read_hyperlinks(std::span<const XmlElement* const> hyperlinks, const std::vector<Relationship>& rels,
+                     XlsxReadContext& ctx, model::Sheet& sheet);
 void read_hyperlinks(const XmlElement& hyperlinks, const std::vector<Relationship>& rels, XlsxReadContext& ctx,
                      model::Sheet& sheet);
 
