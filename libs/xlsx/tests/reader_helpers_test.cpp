@@ -67,6 +67,17 @@ TEST(PrintNames, AreasAndTitles) {
   EXPECT_EQ(titles.second, LP(LinePair{16383, 16383}));
 }
 
+TEST(PrintNames, ChartNameReferences) {
+  const ChartNames names = {{"_xlchart.v1.0", "Data!$A$1:$A$5"}, {"_xlchart.v1.0", "Other!$B$1"},
+                            {"_xlchart.v1.1", "Data!$B$1:$B$5"}};
+  std::string ref = "_XLCHART.V1.0";
+  replace_chart_name_ref(names, ref);
+  EXPECT_EQ(ref, "Data!$A$1:$A$5");  // the first matching name wins
+  std::string other = "Data!$C$1:$C$5";
+  replace_chart_name_ref(names, other);
+  EXPECT_EQ(other, "Data!$C$1:$C$5");
+}
+
 TEST(WorkbookRecords, CalculationSettingsAndProtection) {
   struct Case {
     std::string calc;
