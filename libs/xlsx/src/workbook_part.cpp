@@ -7,8 +7,8 @@
 #include "vorlane/formula/printer.hpp"
 #include "vorlane/xlsx/write_pieces.hpp"
 #include "vorlane/xlsx/xlsx_writer.hpp"
+#include "vorlane/xlsx/formula_text.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
-#include "writer_standins.hpp"
 
 namespace vorlane::xlsx {
 
@@ -52,12 +52,12 @@ std::string defined_names_text(const model::Workbook& wb, std::span<const std::s
       out += '"';
     }
     out += '>';
-    append_xml_escaped_text(out, detail::formula_text_for_xlsx(dn.formula));
+    append_xml_escaped_text(out, formula_text_for_xlsx(dn.formula));
     out += "</definedName>";
   }
   for (std::size_t n = 0; n < chart_ex_formulas.size(); ++n) {
     out += fmt::format("<definedName name=\"_xlchart.v1.{}\" hidden=\"1\">", n);
-    append_xml_escaped_text(out, detail::formula_text_for_xlsx(chart_ex_formulas[n]));
+    append_xml_escaped_text(out, formula_text_for_xlsx(chart_ex_formulas[n]));
     out += "</definedName>";
   }
   for (std::size_t k = 0; k < sheet_count; ++k) {

@@ -5,9 +5,9 @@
 
 #include "vorlane/xlsx/array_form.hpp"
 #include "vorlane/xlsx/worksheet_writer.hpp"
+#include "vorlane/xlsx/formula_text.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 #include "worksheet_parts.hpp"
-#include "writer_standins.hpp"
 
 namespace vorlane::xlsx::detail {
 

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/formula_text.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
-#include "writer_standins.hpp"
 
 namespace vorlane::xlsx {
 
@@ -55,7 +55,7 @@ std::string write_cfvo(const model::CfValueKind& v) {
     case K::Max: return fmt::format("<cfvo type=\"{}\"/>", cfvo_type(v.kind));
     case K::Formula:
       return fmt::format("<cfvo type=\"formula\" val=\"{}\"/>",
-                         xml_escape_attr(detail::formula_text_for_xlsx(v.formula)));
+                         xml_escape_attr(formula_text_for_xlsx(v.formula)));
     default: return fmt::format("<cfvo type=\"{}\" val=\"{}\"/>", cfvo_type(v.kind), xml_number_text(v.value));
   }
 }
@@ -64,7 +64,7 @@ std::string write_x14_cfvo(const model::CfValueKind& v) {
   using K = model::CfValueKind::Kind;
   if (v.kind == K::Min || v.kind == K::Max) return fmt::format("<x14:cfvo type=\"{}\"/>", cfvo_type(v.kind));
   const std::string value =
-      v.kind == K::Formula ? detail::formula_text_for_xlsx(v.formula) : xml_number_text(v.value);
+      v.kind == K::Formula ? formula_text_for_xlsx(v.formula) : xml_number_text(v.value);
   return fmt::format("<x14:cfvo type=\"{}\"><xm:f>{}</xm:f></x14:cfvo>", cfvo_type(v.kind), xml_escape_text(value));
 }
 
@@ -115,7 +115,7 @@ std::string validation_formula_text(std::string_view text) {
   std::string_view t = core::utf8::trim(text);
   if (t.starts_with('"')) return xml_escape_text(t);
   if (t.starts_with('=')) t.remove_prefix(1);
-  return xml_escape_text(detail::formula_text_for_xlsx(t));
+  return xml_escape_text(formula_text_for_xlsx(t));
 }
 
 std::string formula_text_literal(std::string_view text) {

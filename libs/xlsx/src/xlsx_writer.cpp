@@ -9,9 +9,9 @@
 #include "vorlane/xlsx/cell_pictures.hpp"
 #include "vorlane/xlsx/styles_write.hpp"
 #include "vorlane/xlsx/worksheet_writer.hpp"
+#include "vorlane/xlsx/theme.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 #include "vorlane/xlsx/zip_writer.hpp"
-#include "writer_standins.hpp"
 
 namespace vorlane::xlsx {
 
@@ -114,7 +114,7 @@ XlsxResult<std::string> write_xlsx(const model::Workbook& wb, XlsxPackageKind ki
   }
 
   package_add_part(w, "xl/theme/theme1.xml", "application/vnd.openxmlformats-officedocument.theme+xml",
-                   detail::write_theme(wb.theme));
+                   write_theme(wb.theme));
   rels_add_short_type(workbook_rels, "theme", "theme/theme1.xml");
 
   package_add_part(w, "xl/sharedStrings.xml",

@@ -134,7 +134,7 @@ TEST(WorksheetCells, ArrayFormulasAndSpills) {
             "<row r=\"2\"><c r=\"A2\"><v>4</v></c><c r=\"B2\"><v>2</v></c></row>"
             "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>6</v></c><c r=\"B3\"><v>3</v></c></row>"
             "<row r=\"4\"><c r=\"D4\" cm=\"1\"><f t=\"array\" ref=\"D4\">SUM(B1:B3*B1:B3)</f><v>14</v></c></row>"
-            "<row r=\"6\"><c r=\"A6\" cm=\"1\"><f t=\"array\" ref=\"A6:A7\">SEQUENCE(2)</f><v>1</v></c></row>"
+            "<row r=\"6\"><c r=\"A6\" cm=\"1\"><f t=\"array\" ref=\"A6:A7\">_xlfn.SEQUENCE(2)</f><v>1</v></c></row>"
             "<row r=\"7\"><c r=\"A7\" t=\"s\"><v>0</v></c></row>");
   EXPECT_TRUE(w.dynamic_array_metadata_used);
   EXPECT_FALSE(w.full_calc_on_load);
