@@ -68,10 +68,13 @@ TEST(Registry, FilledFamiliesHoldTheirCounts) {
   for (const Family& f : families) {
     const std::size_t n = f.build().size();
     total += n;
-    // The edit family fills in as its commands land (their order is checked with the family).
+    // The edit, sheet and formulas families fill in as their commands land (their order is
+    // checked with the family).
     if (n != f.count) {
       complete = false;
-      EXPECT_TRUE(n == 0 || (std::string_view(f.name) == "edit" && n >= 2 && n < f.count)) << f.name << " has " << n;
+      const std::string_view name = f.name;
+      const bool filling = name == "edit" || name == "sheet" || name == "formulas";
+      EXPECT_TRUE(n == 0 || (filling && n >= 1 && n < f.count)) << f.name << " has " << n;
     }
   }
   EXPECT_EQ(eng::command_registry().size(), total);
