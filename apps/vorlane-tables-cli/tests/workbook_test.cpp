@@ -275,3 +275,33 @@ TEST(CliCat, RefusalsComeBeforeAnyLine) {
     EXPECT_EQ(r.err, failure(c.message));
   }
 }
+
+class CliWarnings : public CliDirTest {};
+
+TEST_F(CliWarnings, ImportWarningsGoToStandardErrorEvenWhenQuiet) {
+  // A CSV row wider than a sheet: the columns past XFD are dropped with a warning.
+  std::string wide;
+  for (int i = 0; i < 16390; ++i) wide += i ? ",x" : "x";
+  write("wide.csv", wide + "\na,b\n");
+  const std::string warning =
+      "Warning: some rows have more fields than a sheet has columns; fields after column XFD were not imported\n";
+  const Proc info = run_here({"info", "wide.csv"});
+  EXPECT_EQ(info.status, 0);
+  EXPECT_EQ(info.err, warning);
+  EXPECT_TRUE(info.out.starts_with("wide.csv\n* wide: used ")) << info.out;
+  const Proc run = run_here({"run", "--in", "wide.csv", "--quiet", "--out", "narrow.csv"});
+  EXPECT_EQ(run.err, warning + fmt_wrote("narrow.csv", fs::file_size(dir_ / "narrow.csv")));
+}
+
+TEST_F(CliWarnings, ALongTextWidensItsColumnTo60AndPushesTheRestRight) {
+  const std::string eighty(80, 'w');
+  const Proc r = run_here({"run", "--quiet", "--cmd",
+                           R"(range.setValues={"range":"A1:C2","values":[[")" + eighty + R"(","x",""],["y",5,""]]})",
+                           "--print", "used"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Trailing empty cells leave no spaces at the end of a line.
+  EXPECT_EQ(r.out, eighty + "  x\n" + "y" + std::string(59, ' ') + "  5\n");
+  const Proc csv = run_here({"run", "--quiet", "--cmd", R"(range.setValues={"range":"A1:C2","values":[["","",""],["a","",""]]})",
+                             "--cmd", R"(cell.set={"cell":"D3","input":"z"})", "--print", "used", "--csv"});
+  EXPECT_EQ(csv.out, "a,,,\n,,,z\n");  // CSV keeps the empty fields
+}
