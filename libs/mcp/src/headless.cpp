@@ -5,7 +5,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/engine/dispatch.hpp"
 #include "vorlane/engine/registry.hpp"
-#include "programmatic.hpp"
+#include "vorlane/engine/programmatic.hpp"
 
 namespace vorlane::mcp {
 namespace {
@@ -66,7 +66,7 @@ Json journal_to_json(const engine::Session& session) {
 }
 
 CallResult headless_execute(engine::Session& session, std::string_view command, const Json& params) {
-  auto r = execute_programmatic(session, command, params);
+  auto r = engine::execute_programmatic(session, command, params);
   if (!r) return std::unexpected(engine::command_error_text(r.error()));
   return std::move(*r);
 }

@@ -130,7 +130,9 @@ TEST(Headless, AdvertisedNumberFormatNamesAreKnown) {
     ASSERT_FALSE(r.is_error) << r.content[0];
     const Json cell = *b.call("cell.get", J(R"({"cell":"A1"})"));
     const std::string code = cell["style"]["num_fmt"];
-    if (std::string_view(name) != "General") EXPECT_NE(code, name);
+    if (std::string_view(name) != "General") {
+      EXPECT_NE(code, name);
+    }
     EXPECT_FALSE(code.empty()) << name;
   }
 }
