@@ -236,7 +236,8 @@ bool ControlClient::stale() noexcept {
   return true;
 }
 
-std::expected<std::string, std::string> ControlClient::read_line() {
+std::expected<std::string, ControlClient::Failure> ControlClient::read_line() {
+  auto fail = [](std::string text) { return std::unexpected(Failure{std::move(text), false}); };
   std::string line;
   for (;;) {
     if (buf_pos_ == buf_len_) {
@@ -246,12 +247,12 @@ std::expected<std::string, std::string> ControlClient::read_line() {
       } while (n < 0 && errno == EINTR);
       if (n < 0) {
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-          return std::unexpected(fmt::format("no reply within {} s", kReplyTimeout.count() / 1000));
+          return fail(fmt::format("no reply within {} s", kReplyTimeout.count() / 1000));
         }
-        return std::unexpected(errno_text(errno));
+        return fail(errno_text(errno));
       }
       if (n == 0) {
-        if (line.empty()) return std::unexpected(std::string("control channel closed"));
+        if (line.empty()) return fail("control channel closed");
         break;  // a last line without its line feed
       }
       buf_pos_ = 0;
@@ -262,13 +263,13 @@ std::expected<std::string, std::string> ControlClient::read_line() {
     const void* nl = std::memchr(start, '\n', avail);
     const std::size_t take = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - start) + 1 : avail;
     if (line.size() + take > kMaxReplyLine) {
-      return std::unexpected(std::string("reply line longer than 256 MiB"));
+      return std::unexpected(Failure{"reply line longer than 256 MiB", false, true});
     }
     line.append(start, take);
     buf_pos_ += take;
     if (nl) break;
   }
-  if (!core::utf8::is_valid(line)) return std::unexpected(std::string("stream did not contain valid UTF-8"));
+  if (!core::utf8::is_valid(line)) return fail("stream did not contain valid UTF-8");
   return line;
 }
 
@@ -280,9 +281,7 @@ std::expected<std::string, ControlClient::Failure> ControlClient::exchange(std::
   std::size_t sent = 0;
   if (auto r = send_all(fd_, request, sent); !r) return std::unexpected(Failure{r.error(), sent == 0});
   if (auto r = send_all(fd_, "\n", sent); !r) return std::unexpected(Failure{r.error(), false});
-  auto line = read_line();
-  if (!line) return std::unexpected(Failure{line.error(), false});
-  return std::move(*line);
+  return read_line();
 }
 
 CallResult ControlClient::call(std::string_view method, const Json& params) {
@@ -298,6 +297,7 @@ CallResult ControlClient::call(std::string_view method, const Json& params) {
   auto reply_text = exchange(line);
   if (!reply_text) {
     close();
+    if (reply_text.error().bad_reply) return std::unexpected("bad reply from app: " + reply_text.error().text);
     if (reply_text.error().retry) reply_text = exchange(line);
     if (!reply_text) {
       close();

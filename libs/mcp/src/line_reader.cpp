@@ -111,7 +111,13 @@ std::expected<LineRead, std::string> LineReader::next() {
     const void* nl = std::memchr(p, '\n', avail);
     const std::size_t take = nl ? static_cast<std::size_t>(static_cast<const unsigned char*>(nl) - p) + 1 : avail;
     std::size_t i = 0;
+    if (invalid_) i = take;  // only the end of the line matters now
     while (i < take) {
+      // Past the limit only the encoding is judged: ASCII needs no look.
+      if (too_large_ && need_ == 0) {
+        while (i < take && p[i] < 0x80) ++i;
+        if (i == take) break;
+      }
       // Runs of printable ASCII go in whole while nothing else is in progress.
       if (need_ == 0 && started_ && !too_large_ && !invalid_ && pending_.empty() && !pending_overflow_) {
         std::size_t j = i;

@@ -62,10 +62,11 @@ class ControlClient {
  private:
   struct Failure {
     std::string text;
-    bool retry;  // the request cannot have reached the other side
+    bool retry;               // the request cannot have reached the other side
+    bool bad_reply = false;   // a reply came, but not one that can be read
   };
   std::expected<std::string, Failure> exchange(std::string_view request);
-  std::expected<std::string, std::string> read_line();
+  std::expected<std::string, Failure> read_line();
   bool stale() noexcept;
   std::optional<std::uint16_t> port() const;
 
