@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fake_line_server.hpp"
@@ -157,8 +155,10 @@ TEST(ControlClient, IdsGoOnAcrossReconnects) {
     auto r = (*backend)->call("m" + std::to_string(i), Json::object());
     ASSERT_TRUE(r.has_value()) << i << ": " << r.error();
     EXPECT_EQ(*r, Json("m" + std::to_string(i)));
-    // Let a hang-up reach the client before its next call.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // A hang-up has reached the client before its next call.
+    if (i % 2 == 1) {
+      ASSERT_TRUE(server.wait_closed((i + 1) / 2));
+    }
   }
   const auto got = server.received();
   ASSERT_EQ(got.size(), 5u);

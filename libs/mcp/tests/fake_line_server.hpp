@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -58,6 +59,11 @@ class FakeLineServer {
     return received_;
   }
   int connections() const { return connections_.load(); }
+  // Waits (at most five seconds) until this many connections have been closed.
+  bool wait_closed(int count) const {
+    for (int i = 0; i < 500 && closed_.load() < count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return closed_.load() >= count;
+  }
 
  private:
   void run() {
@@ -69,6 +75,7 @@ class FakeLineServer {
       const int conn = ++connections_;
       serve(fd, conn);
       ::close(fd);
+      ++closed_;
     }
   }
 
@@ -105,6 +112,7 @@ class FakeLineServer {
   std::thread thread_;
   std::atomic<bool> stopped_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> closed_{0};
   std::mutex mu_;
   std::vector<Received> received_;
 };
