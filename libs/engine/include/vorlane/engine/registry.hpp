@@ -19,7 +19,7 @@ const CommandSpec* lookup_command(std::string_view id);
 enum class RuntimeRegistration : std::uint8_t { Added, DuplicateId, Incomplete };
 // Adds a command after the static registry (tests, embedders). The spec is copied
 // into storage that lives as long as the process; its texts must be static.
-// Refused when the id is already known or the spec lacks a handler or availability.
+// Refused when the id is already known or the entry lacks a handler or availability.
 RuntimeRegistration register_runtime_command(const CommandSpec& spec);
 
 // One CommandInfo per static entry, in registry order; the run-time list is not listed.
