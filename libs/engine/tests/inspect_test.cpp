@@ -124,6 +124,29 @@ TEST(CellGet, Members) {
             "invalid parameters for `cell`: `Sheet2!A1` for `cell` names a sheet other than the one this command works on");
 }
 
+TEST(CellGet, CommentAndLink) {
+  eng::Session s = session_with_book();
+  {
+    mdl::Sheet& sh = fixture_sheet(s);
+    sh.comments[{0, 0}] = mdl::Comment{"Ann", "Check", {}, {}, false, false, true};
+    sh.comments[{1, 0}] = mdl::Comment{"Bob", "Why?", {{"Ann", "Because"}}, {"2024-03-01T10:15:00Z"}, true, true, false};
+    sh.hyperlinks[{0, 0}] = mdl::Hyperlink{"https://example.com/", std::nullopt, true};
+    sh.hyperlinks[{1, 0}] = mdl::Hyperlink{"Sheet1!C3", "Go", false};
+  }
+  auto a1 = run(s, "cell.get", Json{{"cell", "A1"}});
+  ASSERT_TRUE(a1) << err(a1);
+  // No dates: no "dates" member; with dates it stands between "author" and "replies".
+  EXPECT_EQ((*a1)["comment"].dump(),
+            R"({"author":"Ann","replies":[],"resolved":false,"text":"Check","threaded":false,"visible":true})");
+  EXPECT_EQ((*a1)["hyperlink"].dump(), R"({"external":true,"target":"https://example.com/","tooltip":null})");
+  auto a2 = run(s, "cell.get", Json{{"cell", "A2"}});
+  EXPECT_EQ((*a2)["comment"].dump(),
+            R"({"author":"Bob","dates":["2024-03-01T10:15:00Z"],"replies":[["Ann","Because"]],"resolved":true,)"
+            R"("text":"Why?","threaded":true,"visible":false})");
+  EXPECT_EQ((*a2)["hyperlink"].dump(), R"({"external":false,"target":"Sheet1!C3","tooltip":"Go"})");
+  EXPECT_TRUE(run(s, "cell.get", Json{{"cell", "A3"}})->at("comment").is_null());
+}
+
 TEST(SelectionStats, Cases) {
   mdl::Sheet sh = eng::new_sheet("S");
   put(sh, "A1", num(1));

@@ -36,7 +36,23 @@ struct CondFormat {
   std::vector<core::RangeRef> ranges;
 };
 struct Validation {};
-struct Comment {};
+// One reply of a comment thread.
+struct CommentReply {
+  std::string author;
+  std::string text;
+  friend bool operator==(const CommentReply&, const CommentReply&) = default;
+};
+// The note or comment thread of a cell.
+struct Comment {
+  std::string author;
+  std::string text;                    // the note, or the thread's first comment
+  std::vector<CommentReply> replies;   // in thread order
+  std::vector<std::string> dates;      // per thread item (0: the first comment), as stored; may be short
+  bool threaded = false;               // a comment thread rather than a plain note
+  bool resolved = false;
+  bool visible = false;                // the note box is always shown
+  friend bool operator==(const Comment&, const Comment&) = default;
+};
 // A link on a cell: a web or file address, or a place in the workbook ("Sheet2!A1").
 struct Hyperlink {
   std::string target;

@@ -14,6 +14,7 @@ struct PassthroughRelationship {
   std::string id;
   std::string type;
   std::string target;
+  bool external = false;  // the target lies outside the package
 };
 
 struct PassthroughPart {

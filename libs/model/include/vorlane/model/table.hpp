@@ -91,8 +91,28 @@ struct AutoFilter {
   friend bool operator==(const AutoFilter&, const AutoFilter&) = default;
 };
 
+// The function a totals row applies to a column.
+enum class TotalsFunction : std::uint8_t { None, Average, Count, CountNums, Max, Min, Sum, StdDev, Var, Custom };
+
+// How a table column maps onto an element of an XML map.
+struct TableXmlColumn {
+  std::uint32_t map_id = 0;
+  std::string xpath;
+  std::string data_type;
+  bool denormalized = false;
+  friend bool operator==(const TableXmlColumn&, const TableXmlColumn&) = default;
+};
+using XmlColumnPr = TableXmlColumn;
+
 struct TableColumn {
   std::string name;
+  // The label shown in the totals row; for the Custom function, the totals-row formula.
+  std::optional<std::string> totals_label;
+  std::optional<std::string> formula;  // calculated-column formula, model text
+  std::optional<std::string> unique_name;
+  std::optional<TableXmlColumn> xml;
+  TotalsFunction totals = TotalsFunction::None;
+  friend bool operator==(const TableColumn&, const TableColumn&) = default;
 };
 
 struct Table {
@@ -109,6 +129,9 @@ struct Table {
   std::vector<FilterColumn> filter;  // empty when nothing is filtered
   bool filter_button = false;
   std::vector<TableColumn> columns;
+  std::optional<std::string> table_type;       // "xml" for a table fed by an XML map
+  std::optional<std::uint32_t> connection_id;  // the data connection of such a table
+  friend bool operator==(const Table&, const Table&) = default;
 };
 
 // Position of the first column whose name equals `name` ignoring ASCII case.
