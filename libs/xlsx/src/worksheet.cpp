@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "vorlane/xlsx/sheet_objects_read.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
 
 namespace vorlane::xlsx {
@@ -13,8 +14,8 @@ namespace {
 // Elements that name side parts (tables, comments, drawings) must never cost
 // the sheet its cells: a side part that cannot be read becomes a "skipped {}: {}"
 // warning, and only a too-large failure ends the read.
-void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const XmlElement& root,
-              model::Sheet& sheet) {
+XlsxResult<void> dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const XmlElement& root,
+                          model::Sheet& sheet) {
   std::optional<bool> fit_to_page;  // set once sheetPr was met
   // Columns and links are applied together after the walk, so that repeated
   // elements cannot multiply the work; nothing else depends on them.
@@ -49,10 +50,15 @@ void dispatch(XlsxReadContext& ctx, const std::vector<Relationship>& rels, const
       if (auto p = read_sheet_protection(e)) sheet.protection = std::move(*p);
     } else if (n == "protectedRanges") {
       for (model::EditRange& r : read_protected_ranges(e)) sheet.edit_ranges.push_back(std::move(r));
+    } else if (n == "tableParts") {
+      if (auto r = read_table_parts(e, rels, ctx, sheet); !r) return r;
+    } else if (n == "drawing") {
+      if (auto r = read_drawing_reference(e, rels, ctx, sheet); !r) return r;
     }
   }
   read_cols(cols, ctx, sheet);
   read_hyperlinks(links, rels, ctx, sheet);
+  return {};
 }
 
 }  // namespace
@@ -95,7 +101,8 @@ XlsxResult<model::Sheet> read_worksheet(XlsxReadContext& ctx, std::string_view p
   bytes->reset();
 
   for (const XmlElement& f : formats) read_sheet_format(f, sheet);
-  dispatch(ctx, *rels, root, sheet);
+  if (auto r = dispatch(ctx, *rels, root, sheet); !r) return std::unexpected(std::move(r.error()));
+  if (auto r = read_sheet_comments(*rels, ctx, sheet); !r) return std::unexpected(std::move(r.error()));
   return sheet;
 }
 

@@ -339,7 +339,6 @@ CellPlan plan_cells(const model::Sheet& sheet) {
         a && a->formula && !a->formula->array)
       plan.dynamic_anchors.emplace(anchor, range);
   }
-  // Tables are not yet written as table parts, so no header cell is forced here.
   return plan;
 }
 

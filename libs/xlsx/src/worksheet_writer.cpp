@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/sheet_objects_write.hpp"
 #include "vorlane/xlsx/style_elements_write.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 #include "worksheet_parts.hpp"
@@ -257,7 +258,9 @@ std::vector<Relationship> write_sheet(const model::Workbook& wb, std::size_t ind
   if (index >= wb.sheets.size()) return rels;
   const model::Sheet& sheet = *wb.sheets[index];
   const std::size_t style_count = wb.styles.styles.size();
-  const detail::CellPlan plan = detail::plan_cells(sheet);
+  detail::CellPlan plan = detail::plan_cells(sheet);
+  const PreparedTables tables = prepare_table_parts(sheet);
+  for (const auto& [cell, name] : tables.header_cells) plan.header_names.insert_or_assign(cell, name);
 
   std::string& t = out.text();
   t += kDeclaration;
@@ -273,6 +276,9 @@ std::vector<Relationship> write_sheet(const model::Workbook& wb, std::size_t ind
   write_merges(sheet, tail);
   write_hyperlinks(sheet, rels, tail);
   detail::write_print_settings(sheet.print, tail);
+  if (auto drawing = write_drawing_parts(wb, index, w, rels)) tail += *drawing;
+  tail += write_comment_parts(sheet, index, w, rels);
+  tail += write_table_parts(tables, w, rels);
   tail += "</worksheet>";
   return rels;
 }

@@ -60,18 +60,18 @@ constexpr bool chart_kind_is_extended(ChartKind k) noexcept {
 
 // One data series of a chart; references are formula texts such as "Sheet1!$B$2:$B$7".
 struct Series {
-  std::optional<std::string> name;        // a literal or a reference
-  std::optional<std::string> categories;
-  std::string values;
+  std::optional<std::string> name{};        // a literal or a reference
+  std::optional<std::string> categories{};
+  std::string values{};
   bool secondary = false;                 // plotted on the secondary axis
-  std::optional<ChartKind> kind;          // its own chart type in a combination chart
+  std::optional<ChartKind> kind{};          // its own chart type in a combination chart
 };
 
 struct Chart {
   std::uint32_t id = 0;
   Anchor anchor{};
   ChartKind kind = ChartKind::ColumnClustered;
-  std::vector<Series> series;
+  std::vector<Series> series{};
 };
 
 struct Image {

@@ -38,16 +38,16 @@ struct CondFormat {
 struct Validation {};
 // One reply of a comment thread.
 struct CommentReply {
-  std::string author;
-  std::string text;
+  std::string author{};
+  std::string text{};
   friend bool operator==(const CommentReply&, const CommentReply&) = default;
 };
 // The note or comment thread of a cell.
 struct Comment {
-  std::string author;
-  std::string text;                    // the note, or the thread's first comment
-  std::vector<CommentReply> replies;   // in thread order
-  std::vector<std::string> dates;      // per thread item (0: the first comment), as stored; may be short
+  std::string author{};
+  std::string text{};                    // the note, or the thread's first comment
+  std::vector<CommentReply> replies{};   // in thread order
+  std::vector<std::string> dates{};      // per thread item (0: the first comment), as stored; may be short
   bool threaded = false;               // a comment thread rather than a plain note
   bool resolved = false;
   bool visible = false;                // the note box is always shown

@@ -97,27 +97,27 @@ enum class TotalsFunction : std::uint8_t { None, Average, Count, CountNums, Max,
 // How a table column maps onto an element of an XML map.
 struct TableXmlColumn {
   std::uint32_t map_id = 0;
-  std::string xpath;
-  std::string data_type;
+  std::string xpath{};
+  std::string data_type{};
   bool denormalized = false;
   friend bool operator==(const TableXmlColumn&, const TableXmlColumn&) = default;
 };
 using XmlColumnPr = TableXmlColumn;
 
 struct TableColumn {
-  std::string name;
+  std::string name{};
   // The label shown in the totals row; for the Custom function, the totals-row formula.
-  std::optional<std::string> totals_label;
-  std::optional<std::string> formula;  // calculated-column formula, model text
-  std::optional<std::string> unique_name;
-  std::optional<TableXmlColumn> xml;
+  std::optional<std::string> totals_label{};
+  std::optional<std::string> formula{};  // calculated-column formula, model text
+  std::optional<std::string> unique_name{};
+  std::optional<TableXmlColumn> xml{};
   TotalsFunction totals = TotalsFunction::None;
   friend bool operator==(const TableColumn&, const TableColumn&) = default;
 };
 
 struct Table {
   std::uint32_t id = 0;  // object id, shared with drawing objects
-  std::string name;
+  std::string name{};
   core::RangeRef range;  // the whole table, header and totals rows included
   bool header_row = false;
   bool totals_row = false;
@@ -129,8 +129,8 @@ struct Table {
   std::vector<FilterColumn> filter;  // empty when nothing is filtered
   bool filter_button = false;
   std::vector<TableColumn> columns;
-  std::optional<std::string> table_type;       // "xml" for a table fed by an XML map
-  std::optional<std::uint32_t> connection_id;  // the data connection of such a table
+  std::optional<std::string> table_type{};       // "xml" for a table fed by an XML map
+  std::optional<std::uint32_t> connection_id{};  // the data connection of such a table
   friend bool operator==(const Table&, const Table&) = default;
 };
 

@@ -50,6 +50,14 @@ struct PackageWriter {
   std::vector<std::string> chart_ex_formulas;
   // Authors of threaded comments; a person's number is its position.
   std::vector<std::string> persons;
+  // Part numbers of one save, each raised before use so numbering starts at 1
+  // and runs across the sheets in order.
+  std::uint32_t drawing_count = 0;
+  std::uint32_t image_count = 0;
+  std::uint32_t chart_count = 0;
+  std::uint32_t table_part_count = 0;
+  std::uint32_t table_id_count = 0;
+  std::uint32_t comment_part_count = 0;
   // Pictures shown in cells, in value-metadata order; the map gives the 1-based
   // index of each picture object (by identity, not by contents).
   std::vector<model::CellPictureRc> cell_pictures;
