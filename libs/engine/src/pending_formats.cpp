@@ -25,10 +25,6 @@ std::expected<std::string, JsonWriteError> serialize_workbook_pretty(const model
   return std::unexpected(JsonWriteError{"JSON workbook files can't be written yet", std::nullopt});
 }
 
-std::optional<model::Workbook> rewrite_external_link_paths(const model::Workbook&, std::string_view) {
-  return std::nullopt;  // no workbook keeps links to other workbooks yet
-}
-
 std::optional<model::Workbook> build_sample_workbook(std::string_view) { return std::nullopt; }
 std::string sample_title(std::string_view name) { return std::string(name); }
 

@@ -35,10 +35,6 @@ struct JsonWriteError {
 };
 std::expected<std::string, JsonWriteError> serialize_workbook_pretty(const model::Workbook& wb);
 
-// A copy whose kept links to other workbooks point at the same files from the
-// new location; none when nothing changes.
-std::optional<model::Workbook> rewrite_external_link_paths(const model::Workbook& wb, std::string_view abs_target);
-
 // The demonstration workbooks and their titles.
 std::optional<model::Workbook> build_sample_workbook(std::string_view name);
 std::string sample_title(std::string_view name);

@@ -13,6 +13,7 @@
 #include "vorlane/engine/params.hpp"
 #include "vorlane/engine/registry.hpp"
 #include "vorlane/xlsx/detect.hpp"
+#include "vorlane/xlsx/relink.hpp"
 
 namespace vorlane::engine {
 namespace {
@@ -182,7 +183,7 @@ CommandResult handle_file_save(Session& s, const Json& params) {
 
   const model::WorkbookRc snapshot = doc->current;
   std::optional<model::Workbook> relinked;
-  if (const auto abs = absolute_path(target)) relinked = pending::rewrite_external_link_paths(*snapshot, *abs);
+  if (const auto abs = absolute_path(target)) relinked = xlsx::rewrite_external_link_paths(*snapshot, *abs);
   const model::Workbook& wb = relinked ? *relinked : *snapshot;
 
   auto bytes = format ? encode_workbook(wb, target, *format) : encode_by_extension(wb, target);
