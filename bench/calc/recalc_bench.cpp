@@ -1,6 +1,7 @@
 // Recalculation of a large sheet: 500,000 constants and 500,000 formulas
 // (=A{n}*2 and =A{n}*$H$1, =SUM(A{n}:A{n+99}), whole-column SUMs, SUMIFs over
-// 100,000 rows); full recalculation, edits, and a 100,000-long chain.
+// 100,000 rows); full recalculation, edits, a 100,000-long chain, and
+// conditional sums over sparse whole columns.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -101,6 +102,38 @@ void BM_ClearOneCell(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ClearOneCell)->Unit(benchmark::kMillisecond);
+
+// Conditional sums over whole columns with one value every 100 rows on a sheet
+// used down to row 500,000: with every row holding a cell in column A (arg 0)
+// they scan arrays that all formulas share; with only the values' rows
+// populated (arg 1) they walk the stored rows.
+void BM_SparseColumnSumifs(benchmark::State& state) {
+  const bool other_rows_filled = state.range(0) == 0;
+  model::Workbook base = model::workbook_new();
+  {
+    model::Sheet& s = model::sheet_make_mut(base.sheets[0]);
+    if (other_rows_filled)
+      for (std::uint32_t r = 0; r < 500'000; ++r) model::sheet_set_value(s, r, 0, core::Value::number(r));
+    else
+      model::sheet_set_value(s, 499'999, 0, core::Value::number(1));
+    for (std::uint32_t r = 0; r < 500'000; r += 100) {
+      model::sheet_set_value(s, r, 2, core::Value::number(r % 997));
+      model::sheet_set_value(s, r, 3, core::Value::number(1));
+    }
+    for (std::uint32_t r = 0; r < 200; ++r)
+      set_formula(s, r, 5, "=SUMIF(C:C,\">\"&" + std::to_string(r * 5) + ",D:D)+COUNTIFS(C:C,\"<\"&" +
+                               std::to_string(r) + ",D:D,1)");
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    model::Workbook wb = base;
+    calc::RecalcContext ctx;
+    state.ResumeTiming();
+    calc::recalc_all(ctx, wb);
+    benchmark::DoNotOptimize(ctx.evaluated_count);
+  }
+}
+BENCHMARK(BM_SparseColumnSumifs)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A running balance down 100,000 rows (reading upwards), and a chain whose
 // head needs the whole chain first (reading downwards).

@@ -1,12 +1,15 @@
 // Function calls: the evaluator's own built-ins by name, and calls into the
 // worksheet-function table (with SUM, COUNT and AVERAGE streamed over references).
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "builtins_internal.hpp"
 #include "vorlane/calc/elementwise.hpp"
 #include "vorlane/calc/function_context.hpp"
 #include "vorlane/calc/lambda.hpp"
 #include "vorlane/calc/support.hpp"
-#include "vorlane/calc/trim.hpp"
+#include "vorlane/functions/cell_area.hpp"
 #include "vorlane/functions/registry.hpp"
 
 namespace vorlane::calc {
@@ -15,86 +18,95 @@ using core::CellError;
 using core::Value;
 using formula::Expr;
 
+bool arg_omitted(ArgList args, std::size_t index) noexcept {
+  return index >= args.size() || args[index].is(formula::ExprKind::Missing);
+}
+
+std::expected<double, CellError> number_arg_or(EvalContext& ctx, ArgList args, std::size_t index, double fallback) {
+  if (arg_omitted(args, index)) return fallback;
+  Value v = eval_operand_value(ctx, args[index]);
+  if (v.is_array()) {
+    const core::Array& a = v.as_array();
+    if (a.data.empty()) return 0.0;
+    Value first = a.data.front();
+    v = std::move(first);
+  }
+  return core::value_to_number_1900(v);
+}
+
 namespace {
 
 using Args = std::span<const Expr>;
 
-EvalResult builtin_lambda(EvalContext& ctx, Args args) {
-  if (args.empty()) return EvalResult::error(CellError::Value);
-  Lambda f;
-  f.params.reserve(args.size() - 1);
-  for (std::size_t i = 0; i + 1 < args.size(); ++i) {
-    const auto* n = args[i].get_if<Expr::Name>();
-    if (!n) return EvalResult::error(CellError::Value);
-    std::string_view p = n->text;
-    while (!p.empty() && p.front() == '[') p.remove_prefix(1);
-    while (!p.empty() && p.back() == ']') p.remove_suffix(1);
-    f.params.emplace_back(p);
+// Reference arguments of the conditional aggregates at least this large may
+// be walked over their stored cells instead of being read as an array.
+constexpr std::uint64_t kWalkedAreaCells = 1024;
+// A row stepped through by a walk costs about as much as this many array
+// elements scanned (rows are stored apart, array elements side by side).
+constexpr std::uint64_t kWalkRowCost = 4;
+
+// A reference argument of a conditional aggregate, passed unread: the
+// function walks its stored cells and looks up the cells it needs.
+class AreaCells final : public functions::CellArea {
+ public:
+  AreaCells(EvalContext& ctx, const Area& area) noexcept : ctx_(ctx), area_(area) {}
+
+  std::uint64_t rows() const override { return area_.range.rows(); }
+  std::uint64_t cols() const override { return area_.range.cols(); }
+
+  bool for_each_stored(functions::CellVisitor visit) override {
+    const core::CellRef origin = area_.range.start;
+    auto at_offset = [&](std::uint32_t r, std::uint32_t c, const Value& v) {
+      return visit(r - origin.row, c - origin.col, v);
+    };
+    return ctx_.host->visit_range_cells(area_.sheet, area_.range, at_offset);
   }
-  f.captured = ctx.bindings;
-  f.body = formula::clone_expr(args.back());
-  return core::make_rc<Lambda>(std::move(f));
-}
 
-EvalResult builtin_let(EvalContext& ctx, Args args) {
-  if (args.size() < 3 || args.size() % 2 == 0) return EvalResult::error(CellError::Value);
-  const std::size_t mark = ctx.bindings.size();
-  for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-    const auto* n = args[i].get_if<Expr::Name>();
-    if (!n) {
-      ctx.bindings.resize(mark);
-      return EvalResult::error(CellError::Value);
-    }
-    EvalResult v = eval_nested(ctx, args[i + 1]);
-    ctx.bindings.push_back(Binding{n->text, std::move(v)});
+  Value value_at(std::uint64_t row, std::uint64_t col) override {
+    if (row >= rows() || col >= cols()) return Value();
+    return ctx_.host->cell_value(area_.sheet, area_.range.start.row + std::uint32_t(row),
+                                 area_.range.start.col + std::uint32_t(col));
   }
-  EvalResult r = eval_nested(ctx, args.back());
-  ctx.bindings.resize(mark);
-  return r;
-}
 
-EvalResult builtin_isomitted(EvalContext& ctx, Args args) {
-  if (args.empty()) return Value::boolean(false);
-  const auto* n = args[0].get_if<Expr::Name>();
-  if (!n) return Value::boolean(false);
-  const Binding* b = find_binding(ctx.bindings, n->text);
-  return Value::boolean(b && b->value.is_value() && b->value.value().is_empty());
-}
+  Value read() override { return range_to_value(ctx_, area_); }
 
-EvalResult builtin_text(EvalContext& ctx, Args args) {
-  if (args.size() != 2) return EvalResult::error(CellError::Value);
-  Value v = eval_operand_value(ctx, args[0]);
-  Value f = eval_operand_value(ctx, args[1]);
-  return text_elementwise(v, f, ctx.host->date1904());
-}
+ private:
+  EvalContext& ctx_;
+  Area area_;
+};
 
-EvalResult builtin_trimrange(EvalContext& ctx, Args args) {
-  if (args.empty() || args.size() > 3) return EvalResult::error(CellError::Value);
-  auto rows = trim_flags_arg(ctx, args, 1);
-  if (!rows) return EvalResult::error(rows.error());
-  auto cols = trim_flags_arg(ctx, args, 2);
-  if (!cols) return EvalResult::error(cols.error());
-  EvalResult operand = eval_nested(ctx, args[0]);
-  auto r = trim_range(*ctx.host, std::move(operand), {rows->first, rows->second, cols->first, cols->second});
-  if (!r) return EvalResult::error(r.error());
-  return std::move(*r);
-}
-
-EvalResult builtin_sheet(EvalContext& ctx, Args args) {
-  const model::Workbook& wb = ctx.host->workbook();
-  if (args.empty()) return Value::number(double(ctx.sheet + 1));
-  EvalResult v = eval_nested(ctx, args[0]);
-  if (v.is_ref()) {
-    std::optional<Area> first;
-    if (!v.areas().empty()) first = v.areas().front();
-    return sheet_number_of_area(first, EvalResult::error(CellError::Ref));
+// Rows of the store holding at least one cell, from r1 to r2: what a walk of
+// any columns of those rows steps through.
+std::uint64_t populated_rows(const model::CellStore& store, std::uint32_t r1, std::uint32_t r2) {
+  const std::uint32_t k1 = r1 / model::kBandRows, k2 = r2 / model::kBandRows;
+  auto bands = store.bands();
+  auto it = std::lower_bound(bands.begin(), bands.end(), k1,
+                             [](const model::BandSlot& s, std::uint32_t k) { return s.number < k; });
+  std::uint64_t n = 0;
+  for (; it != bands.end() && it->number <= k2; ++it) {
+    std::uint64_t mask = it->band->row_mask();
+    if (it->number == k1) mask &= ~std::uint64_t(0) << (r1 % model::kBandRows);
+    if (it->number == k2 && r2 % model::kBandRows != model::kBandRows - 1)
+      mask &= (std::uint64_t(1) << (r2 % model::kBandRows + 1)) - 1;
+    n += std::uint64_t(std::popcount(mask));
   }
-  if (v.is_value() && v.value().is_text()) {
-    auto s = find_sheet_index(wb, v.value().as_text());
-    if (!s) return EvalResult::error(CellError::NA);
-    return Value::number(double(*s + 1));
-  }
-  return EvalResult::error(CellError::NA);
+  return n;
+}
+
+// The area of a one-area reference argument when walking its stored rows is
+// clearly cheaper than scanning it as an array: a walk steps row by row
+// through every populated row, an array scan through every cell.
+std::optional<Area> walkable_area(EvalHost& host, const EvalResult& r) {
+  if (!r.is_ref() || r.areas().size() != 1) return std::nullopt;
+  const Area& a = r.areas().front();
+  if (a.range.cell_count() < kWalkedAreaCells) return std::nullopt;
+  const model::Workbook& wb = host.workbook();
+  if (a.sheet >= wb.sheets.size()) return std::nullopt;
+  const core::RangeRef g = read_rectangle(host, a);
+  if (g.cell_count() > kMaxReadCells) return std::nullopt;  // read as an array: #NUM!
+  const std::uint64_t rows = populated_rows(wb.sheets[a.sheet]->cells, g.start.row, g.end.row);
+  if (rows * kWalkRowCost >= g.cell_count()) return std::nullopt;
+  return Area{g, a.sheet};
 }
 
 // A reference of several areas as one row of every value, area after area.
@@ -176,11 +188,21 @@ EvalResult stream_sum_count(EvalContext& ctx, SumCountMode mode, Args args) {
   return EvalResult::error(CellError::Value);
 }
 
+// An evaluated argument as an implementation receives it.
+functions::CallArg call_arg(EvalContext& ctx, EvalResult r) {
+  if (r.is_ref() && r.areas().size() >= 2) return {flatten_areas(ctx, r.areas()), true};
+  const bool from_ref = r.is_ref();
+  return {deref_result(ctx, std::move(r)), from_ref};
+}
+
 }  // namespace
 
 EvalResult call_registered(EvalContext& ctx, std::string_view name, Args args) {
   const functions::FunctionSpec* spec = functions::lookup_function(name);
   if (!spec) {
+    // A name that calls itself without end stops here, at the level that
+    // crosses the nesting limit, with the limit's error.
+    if (ctx.depth + 1 > kMaxEvalDepth) return EvalResult::error(CellError::Calc);
     EvalResult f = eval_name(ctx, name);
     if (f.is_lambda()) {
       LambdaRc keep = f.lambda();
@@ -198,6 +220,10 @@ EvalResult call_registered(EvalContext& ctx, std::string_view name, Args args) {
   std::optional<Area> criteria;
   const bool reshape = (spec->name == "SUMIF" || spec->name == "AVERAGEIF") && args.size() == 3;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> shape;
+  // The conditional aggregates may walk their large reference arguments.
+  const bool walks = functions::accepts_cell_area(*spec, 0);
+  std::vector<std::optional<AreaCells>> cells(walks ? args.size() : 0);
+  std::vector<functions::CellArea*> cells_at(walks ? args.size() : 0, nullptr);
   for (std::size_t j = 0; j < args.size(); ++j) {
     EvalResult r = eval_nested(ctx, args[j]);
     if (spec->category == functions::FunctionCategory::Database && j == 2 && r.is_ref() && r.areas().size() == 1)
@@ -212,6 +238,7 @@ EvalResult call_registered(EvalContext& ctx, std::string_view name, Args args) {
         shape = std::pair{1, 1};
     }
     if (reshape && j == 2 && shape && r.is_ref() && r.areas().size() == 1) {
+      // The sum range takes the criteria range's shape from its top-left cell.
       Area a = r.areas().front();
       const std::uint64_t last_row = std::min<std::uint64_t>(a.range.start.row + (shape->first - 1), core::kMaxRow);
       const std::uint64_t last_col = std::min<std::uint64_t>(a.range.start.col + (shape->second - 1), core::kMaxCol);
@@ -221,40 +248,80 @@ EvalResult call_registered(EvalContext& ctx, std::string_view name, Args args) {
                   std::max<std::uint32_t>(a.range.start.col, std::uint32_t(last_col))}};
       r = EvalResult(a);
     }
-    if (r.is_ref() && r.areas().size() >= 2) {
-      call_args.push_back({flatten_areas(ctx, r.areas()), true});
-      continue;
+    if (walks && functions::accepts_cell_area(*spec, j)) {
+      if (auto area = walkable_area(*ctx.host, r)) {
+        cells[j].emplace(ctx, *area);
+        cells_at[j] = &*cells[j];
+        call_args.push_back({Value(), true});
+        continue;
+      }
     }
-    const bool from_ref = r.is_ref();
-    call_args.push_back({deref_result(ctx, std::move(r)), from_ref});
+    call_args.push_back(call_arg(ctx, std::move(r)));
   }
-  CallContext fctx(ctx, criteria);
+  CallContext fctx(ctx, criteria, cells_at);
   return functions::call_function(*spec, call_args, fctx);
 }
 
 EvalResult call_expr(EvalContext& ctx, std::string_view name, Args args) {
+  // By length, then by name: no case folding and no table lookup for built-ins.
   switch (name.size()) {
+    case 2:
+      if (name == "IF") return builtin_if(ctx, args);
+      break;
     case 3:
+      if (name == "IFS") return builtin_ifs(ctx, args);
+      if (name == "ROW") return builtin_row_column(ctx, args, true);
       if (name == "LET") return builtin_let(ctx, args);
+      if (name == "MAP") return builtin_map(ctx, args);
       if (name == "NOW") ctx.host->dynamic_ref_hook();
       break;
     case 4:
+      if (name == "IFNA") return builtin_iferror(ctx, args, true);
+      if (name == "ROWS") return builtin_rows_columns(ctx, args, true);
+      if (name == "CELL") return builtin_cell(ctx, args);
       if (name == "TEXT") return builtin_text(ctx, args);
+      if (name == "SCAN") return builtin_reduce(ctx, args, true);
       if (name == "RAND") ctx.host->dynamic_ref_hook();
       break;
     case 5:
+      if (name == "AREAS") return builtin_areas(ctx, args);
+      if (name == "ISREF") return builtin_isref(ctx, args);
       if (name == "SHEET") return builtin_sheet(ctx, args);
+      if (name == "INDEX") return builtin_index(ctx, args);
+      if (name == "BYROW") return builtin_by(ctx, args, true);
+      if (name == "BYCOL") return builtin_by(ctx, args, false);
       if (name == "TODAY") ctx.host->dynamic_ref_hook();
       break;
     case 6:
+      if (name == "CHOOSE") return builtin_choose(ctx, args);
+      if (name == "SWITCH") return builtin_switch(ctx, args);
+      if (name == "COLUMN") return builtin_row_column(ctx, args, false);
+      if (name == "SHEETS") return builtin_sheets(ctx, args);
+      if (name == "OFFSET") return eval_offset(ctx, args);
       if (name == "LAMBDA") return builtin_lambda(ctx, args);
+      if (name == "REDUCE") return builtin_reduce(ctx, args, false);
+      break;
+    case 7:
+      if (name == "IFERROR") return builtin_iferror(ctx, args, false);
+      if (name == "COLUMNS") return builtin_rows_columns(ctx, args, false);
+      if (name == "XLOOKUP") return eval_xlookup(ctx, args);
+      if (name == "GROUPBY") return builtin_grouping(ctx, name, args, 2);
+      if (name == "PIVOTBY") return builtin_grouping(ctx, name, args, 3);
+      break;
+    case 8:
+      if (name == "INDIRECT") return builtin_indirect(ctx, args);
+      if (name == "SUBTOTAL") return builtin_subtotal(ctx, args);
       break;
     case 9:
+      if (name == "ISFORMULA") return builtin_formula_info(ctx, args, false);
       if (name == "TRIMRANGE") return builtin_trimrange(ctx, args);
+      if (name == "AGGREGATE") return builtin_aggregate(ctx, args);
       if (name == "ISOMITTED") return builtin_isomitted(ctx, args);
+      if (name == "MAKEARRAY") return builtin_makearray(ctx, args);
       if (name == "RANDARRAY") ctx.host->dynamic_ref_hook();
       break;
     case 11:
+      if (name == "FORMULATEXT") return builtin_formula_info(ctx, args, true);
       if (name == "RANDBETWEEN") ctx.host->dynamic_ref_hook();
       break;
     default:

@@ -12,6 +12,7 @@
 
 #include "vorlane/calc/stack.hpp"
 #include "vorlane/formula/parser.hpp"
+#include "vorlane/functions/recalculation.hpp"
 #include "vorlane/model/cell_store.hpp"
 
 namespace vorlane::calc {
@@ -308,6 +309,8 @@ std::vector<CellKey> write_back_sweep(RecalcContext& ctx, model::Workbook& wb, R
 }
 
 void recalc_seeds(RecalcContext& ctx, model::Workbook& wb, std::vector<CellKey> seeds) {
+  // What the function library kept for the previous recalculation goes.
+  functions::begin_recalculation();
   run_on_evaluation_stack([&] { recalc_seeds_here(ctx, wb, std::move(seeds)); });
 }
 

@@ -431,7 +431,8 @@ std::vector<Value> RecalcState::range_values(std::uint64_t sheet, const RangeRef
   return out;
 }
 
-bool RecalcState::visit_range(std::uint64_t sheet, const RangeRef& g, RangeVisitor visitor) {
+template <class F>
+bool RecalcState::walk_stored(std::uint64_t sheet, const RangeRef& g, F&& f) {
   if (sheet >= wb_->sheets.size()) return false;
   const model::Sheet& s = *wb_->sheets[sheet];
   if (has_run_formulas_in(sheet, g)) {
@@ -439,6 +440,7 @@ bool RecalcState::visit_range(std::uint64_t sheet, const RangeRef& g, RangeVisit
       if (cell.formula) cell_value(sheet, r, c);
     });
   }
+  // Spilled elements are no stored cells: such a range is read whole instead.
   bool anchor_on_sheet = false;
   spill_anchors.for_each([&](const CellKey& a, const auto&) { anchor_on_sheet |= a.sheet == sheet; });
   if (anchor_on_sheet) return false;
@@ -446,10 +448,18 @@ bool RecalcState::visit_range(std::uint64_t sheet, const RangeRef& g, RangeVisit
        ++it)
     if (g.contains(it->first)) return false;
   model::cell_store_for_each_in(s.cells, g, [&](std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
-    if (!cell.formula) return visitor(cell.value);
-    return visitor(cell_value(sheet, r, c));
+    if (!cell.formula) return f(r, c, cell.value);
+    return f(r, c, cell_value(sheet, r, c));
   });
   return true;
+}
+
+bool RecalcState::visit_range(std::uint64_t sheet, const RangeRef& g, RangeVisitor visitor) {
+  return walk_stored(sheet, g, [&](std::uint32_t, std::uint32_t, const Value& v) { return visitor(v); });
+}
+
+bool RecalcState::visit_range_cells(std::uint64_t sheet, const RangeRef& g, CellPositionVisitor visitor) {
+  return walk_stored(sheet, g, [&](std::uint32_t r, std::uint32_t c, const Value& v) { return visitor(r, c, v); });
 }
 
 }  // namespace vorlane::calc

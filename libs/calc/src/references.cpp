@@ -170,11 +170,15 @@ RangeRef clip_to_used(EvalHost& host, const Area& area) {
 
 }  // namespace
 
+RangeRef read_rectangle(EvalHost& host, const Area& area) {
+  if (area.range.cell_count() > kUnclippedReadCells) return clip_to_used(host, area);
+  return area.range;
+}
+
 Value range_to_value(EvalContext& ctx, const Area& area) {
   EvalHost& host = *ctx.host;
-  RangeRef g = area.range;
-  if (g.start == g.end) return host.cell_value(area.sheet, g.start.row, g.start.col);
-  if (g.cell_count() > kUnclippedReadCells) g = clip_to_used(host, area);
+  if (area.range.start == area.range.end) return host.cell_value(area.sheet, area.range.start.row, area.range.start.col);
+  const RangeRef g = read_rectangle(host, area);
   if (g.cell_count() > kMaxReadCells) return Value::error(CellError::Num);
   const ReadKey key{area.sheet, g, ReadKind::Array};
   const bool large = g.cell_count() >= kRememberedReadCells;

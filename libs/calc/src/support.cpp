@@ -119,6 +119,40 @@ std::optional<std::expected<std::string, CellError>> r1c1_to_a1(std::string_view
   return out;
 }
 
+std::optional<std::expected<std::string, CellError>> r1c1_text_to_a1(std::string_view text, std::uint32_t base_row,
+                                                                      std::uint32_t base_col) {
+  std::string out;
+  if (auto bang = text.rfind('!'); bang != std::string_view::npos) {
+    out.assign(text.substr(0, bang + 1));
+    text.remove_prefix(bang + 1);
+  }
+  std::string_view parts[2] = {text, {}};
+  std::size_t count = 1;
+  if (auto colon = text.find(':'); colon != std::string_view::npos) {
+    parts[0] = text.substr(0, colon);
+    parts[1] = text.substr(colon + 1);
+    count = 2;
+  }
+  std::optional<CellError> error;
+  std::string converted[2];
+  for (std::size_t i = 0; i < count; ++i) {
+    auto part = r1c1_to_a1(parts[i], base_row, base_col);
+    if (!part) return std::nullopt;
+    if (!*part) {
+      if (!error) error = part->error();
+      continue;
+    }
+    converted[i] = std::move(**part);
+  }
+  if (error) return std::unexpected(*error);
+  out += converted[0];
+  if (count == 2) {
+    out += ':';
+    out += converted[1];
+  }
+  return out;
+}
+
 double column_width_chars(const model::Sheet* sheet, std::uint32_t col) noexcept {
   if (!sheet) return 8.43;
   double w = sheet->default_col_width;

@@ -56,7 +56,6 @@ TEST(Spill, RefusedThenPlacedAgainWhenTheBlockerIsCleared) {
 TEST(Spill, FarAnchorIsFoundWhenItsBlockerIsCleared) {
   // 70 rows above the blocker: outside the 64-row window, found by the rescan of emptied cells.
   model::Workbook wb = book({{"A1", "=SEQUENCE(80)"}, {"A71", "x"}});
-  if (!functions::lookup_function("SEQUENCE")) GTEST_SKIP() << "SEQUENCE not in the table yet";
   RecalcContext ctx;
   recalc_all(ctx, wb);
   EXPECT_EQ(at(wb, "A1"), "#SPILL!");
@@ -64,6 +63,26 @@ TEST(Spill, FarAnchorIsFoundWhenItsBlockerIsCleared) {
   recalc_changed(ctx, wb, {key("A71")});
   EXPECT_EQ(spill_of(wb, "A1"), "A1:A80");
   EXPECT_EQ(at(wb, "A80"), "80");
+}
+
+TEST(Spill, SequenceFillsItsCellsAndAValueInTheWayRefusesIt) {
+  ASSERT_TRUE(functions::lookup_function("SEQUENCE"));
+  model::Workbook wb = book({{"A1", "=SEQUENCE(3)"}, {"C1", "=SUM(A1:A3)"}});
+  RecalcContext ctx;
+  recalc_all(ctx, wb);
+  EXPECT_EQ(spill_of(wb, "A1"), "A1:A3");
+  EXPECT_EQ(at(wb, "A1") + at(wb, "A2") + at(wb, "A3"), "123");
+  EXPECT_EQ(at(wb, "C1"), "6");
+  put(wb, "A3", "x");
+  recalc_changed(ctx, wb, {key("A3")});
+  EXPECT_EQ(at(wb, "A1"), "#SPILL!");
+  EXPECT_EQ(spill_of(wb, "A1"), "none");
+  EXPECT_EQ(at(wb, "A2"), "<empty>");
+  EXPECT_EQ(at(wb, "C1"), "#SPILL!");
+  put(wb, "A3", "");
+  recalc_changed(ctx, wb, {key("A3")});
+  EXPECT_EQ(spill_of(wb, "A1"), "A1:A3");
+  EXPECT_EQ(at(wb, "C1"), "6");
 }
 
 TEST(Spill, ShrinkingAndGrowingReseedReaders) {

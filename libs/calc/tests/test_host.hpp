@@ -68,10 +68,22 @@ class StoredValueHost : public EvalHost {
     return true;
   }
 
+  bool visit_range_cells(std::uint64_t sheet, const core::RangeRef& g, CellPositionVisitor visitor) override {
+    if (!allow_visit) return false;
+    ++cell_walks;
+    if (sheet >= wb_->sheets.size()) return true;
+    const model::Sheet& s = *wb_->sheets[sheet];
+    model::cell_store_for_each_in(s.cells, g, [&](std::uint32_t r, std::uint32_t c, const model::Cell& cell) {
+      return visitor(r, c, cell.value);
+    });
+    return true;
+  }
+
   std::uint64_t cell_reads = 0;
   std::uint64_t range_reads = 0;
   std::uint64_t last_range_cells = 0;
   std::uint64_t hook_calls = 0;
+  std::uint64_t cell_walks = 0;
   bool allow_visit = true;
 
  private:

@@ -116,6 +116,21 @@ class RangeVisitor {
   bool (*fn_)(void*, const core::Value&);
 };
 
+// Called with the position and value of each stored cell of a range; returns whether to go on.
+class CellPositionVisitor {
+ public:
+  template <class F>
+  CellPositionVisitor(F& f) noexcept  // NOLINT: implicit on purpose, like a function reference
+      : obj_(&f), fn_([](void* o, std::uint32_t row, std::uint32_t col, const core::Value& v) -> bool {
+          return (*static_cast<F*>(o))(row, col, v);
+        }) {}
+  bool operator()(std::uint32_t row, std::uint32_t col, const core::Value& v) const { return fn_(obj_, row, col, v); }
+
+ private:
+  void* obj_;
+  bool (*fn_)(void*, std::uint32_t, std::uint32_t, const core::Value&);
+};
+
 // What a remembered read is: an area read as an array, or its streamed totals.
 enum class ReadKind : std::uint8_t { Array, Sum, Count, SumCount };
 struct ReadKey {
@@ -148,6 +163,13 @@ class EvalHost {
   // Calls the visitor with the value of each stored cell of the range until it
   // asks to stop; false when it cannot visit (read with range_values then).
   virtual bool visit_range(std::uint64_t sheet, const core::RangeRef& range, RangeVisitor visitor) = 0;
+  // The same walk with each cell's position, row by row. The visitor may read
+  // other cells (cell_value) while the walk runs. A host that cannot walk
+  // declines before visiting anything.
+  virtual bool visit_range_cells(std::uint64_t /*sheet*/, const core::RangeRef& /*range*/,
+                                 CellPositionVisitor /*visitor*/) {
+    return false;
+  }
 
   bool date1904() const { return workbook().date1904(); }
 
@@ -196,6 +218,8 @@ EvalResult resolve_reference(EvalContext& ctx, const formula::Reference& ref);
 // One area as a value: a single cell's value, else an Array (large reads
 // clipped to the used range; over kMaxReadCells #NUM!).
 core::Value range_to_value(EvalContext& ctx, const Area& area);
+// The rectangle range_to_value reads for an area: a large area clipped to the used range.
+core::RangeRef read_rectangle(EvalHost& host, const Area& area);
 // Whole rows or columns clipped to the used range, for built-ins that must not
 // read them cell by cell.
 core::RangeRef clip_whole_line_area(EvalHost& host, const Area& area);

@@ -58,6 +58,7 @@ class RecalcState final : public EvalHost {
   std::vector<core::Value> range_values(std::uint64_t sheet, const core::RangeRef& range) override;
   std::optional<core::RangeRef> used_range(std::uint64_t sheet) override;
   bool visit_range(std::uint64_t sheet, const core::RangeRef& range, RangeVisitor visitor) override;
+  bool visit_range_cells(std::uint64_t sheet, const core::RangeRef& range, CellPositionVisitor visitor) override;
   const core::Value* recall(const ReadKey& key) override;
   void remember(const ReadKey& key, const core::Value& value, std::uint64_t unsettled_before) override;
   std::uint64_t unsettled_reads() const override { return unsettled_; }
@@ -101,6 +102,8 @@ class RecalcState final : public EvalHost {
   FlatMap<ReadKey, core::Value, ReadKeyHash> memo_;  // reads that can no longer change in this run
 
   core::Value stored_value(const CellKey& key) const;
+  template <class F>
+  bool walk_stored(std::uint64_t sheet, const core::RangeRef& range, F&& f);
   core::Value circular_read(const CellKey& key, SlotState state);
   bool spill_blocked(const CellKey& key, const core::Array& array) const;
   const core::Value* spilled_element(std::uint64_t sheet, std::uint32_t row, std::uint32_t col);

@@ -50,6 +50,12 @@ R1C1Part r1c1_part(std::string_view text, std::uint64_t base, std::uint64_t limi
 // None: not an R1C1 cell reference. #REF! for an index beyond the sheet.
 std::optional<std::expected<std::string, core::CellError>> r1c1_to_a1(std::string_view text, std::uint32_t base_row,
                                                                        std::uint32_t base_col);
+// A whole R1C1 reference text (an optional sheet prefix up to the last "!", one
+// or two parts joined by ":") in A1 notation. None when a part is not R1C1;
+// otherwise the first part's #REF!, if any.
+std::optional<std::expected<std::string, core::CellError>> r1c1_text_to_a1(std::string_view text,
+                                                                            std::uint32_t base_row,
+                                                                            std::uint32_t base_col);
 
 // The width of a column in characters, as CELL("width") reports it.
 double column_width_chars(const model::Sheet* sheet, std::uint32_t col) noexcept;
