@@ -2,7 +2,9 @@
 
 #include <array>
 #include <chrono>
+#include <ctime>
 
+#include "typed_readings.hpp"
 #include "vorlane/core/dates.hpp"
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
@@ -25,9 +27,10 @@ struct Split {
   std::size_t count = 0;
 };
 
-bool date_separator(char c) noexcept { return c == '/' || c == '-' || c == '.'; }
-bool word_separator(char c) noexcept { return c == ' ' || c == ','; }
-bool colon(char c) noexcept { return c == ':'; }
+// Lambdas rather than functions, so that each split is compiled with its test inline.
+constexpr auto date_separator = [](char c) noexcept { return c == '/' || c == '-' || c == '.'; };
+constexpr auto word_separator = [](char c) noexcept { return c == ' ' || c == ','; };
+constexpr auto colon = [](char c) noexcept { return c == ':'; };
 
 // Splits at every separator; empty parts count.
 template <class IsSep>
@@ -69,9 +72,13 @@ std::optional<std::int64_t> date_number(std::string_view part) noexcept {
 std::optional<int> month_of(std::string_view part) noexcept { return month_from_name(utf8::trim(part)); }
 
 // Years written with one or two characters: 00-29 are 2000-2029, 30-99 are 1930-1999.
-std::int64_t widen_year(std::int64_t year, std::string_view part) noexcept {
-  if (utf8::trim(part).size() >= 3) return year;
+std::int64_t widen_year_of_length(std::int64_t year, std::size_t length) noexcept {
+  if (length >= 3) return year;
   return year < 30 ? year + 2000 : year + 1900;
+}
+
+std::int64_t widen_year(std::int64_t year, std::string_view part) noexcept {
+  return widen_year_of_length(year, utf8::trim(part).size());
 }
 
 std::optional<double> valid_date(std::int64_t year, std::int64_t month, std::int64_t day, bool date1904) noexcept {
@@ -133,28 +140,123 @@ std::optional<DateText> read_two(const Split& p, bool date1904, bool& decided) n
   return std::nullopt;
 }
 
+using detail::byte_class;
+
+// A time is white space, numbers ([+-] digits . digits e [+-] digits), ":" and an
+// AM/PM suffix; it has a digit, and a ":" or the suffix. Anything else is not a time.
+bool may_be_time(std::string_view s) noexcept {
+  constexpr std::uint16_t allowed = detail::kDigit | detail::kTimeLetter | detail::kSign | detail::kDot |
+                                    detail::kColon | detail::kSpace | detail::kControlSpace | detail::kHigh;
+  std::uint16_t seen = 0;
+  for (char ch : s) {
+    const std::uint16_t c = byte_class(ch);
+    if (!(c & allowed)) return false;
+    seen |= c;
+  }
+  return (seen & detail::kDigit) && (seen & (detail::kColon | detail::kAmPm));
+}
+
+// A date is white space, numbers with an optional sign, at most one month name, and
+// the separators / - . and ","; it has a digit. Letters that do not make a month
+// name on their own rule a text out, as does any other character.
+bool may_be_date(std::string_view s) noexcept {
+  constexpr std::uint16_t allowed = detail::kDigit | detail::kSign | detail::kDot | detail::kSlash |
+                                    detail::kComma | detail::kSpace | detail::kControlSpace | detail::kHigh;
+  bool digit = false, named = false;
+  for (std::size_t i = 0; i < s.size();) {
+    const std::uint16_t c = byte_class(s[i]);
+    if (c & detail::kLetter) {
+      std::size_t end = i + 1;
+      while (end < s.size() && (byte_class(s[end]) & detail::kLetter)) ++end;
+      if (named || !month_from_name(s.substr(i, end - i))) return false;
+      named = true;
+      i = end;
+      continue;
+    }
+    if (!(c & allowed)) return false;
+    digit = digit || (c & detail::kDigit);
+    ++i;
+  }
+  return digit;
+}
+
+// "2024-03-14", "3/14/2024": three runs of digits joined by single separators, the
+// commonest way dates are written, read in one pass. `matched` is false for any
+// other text (or for runs too long to read at once), which the full reading takes.
+std::optional<DateText> numeric_date(std::string_view s, bool date1904, bool& matched) noexcept {
+  std::int64_t value[3] = {0, 0, 0};
+  std::size_t length[3] = {0, 0, 0};
+  std::size_t part = 0;
+  for (char c : s) {
+    if (c >= '0' && c <= '9') {
+      if (++length[part] > 18) return std::nullopt;
+      value[part] = value[part] * 10 + (c - '0');
+    } else if (date_separator(c) && length[part] > 0 && part < 2) {
+      ++part;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || length[2] == 0) return std::nullopt;
+  matched = true;
+  if (length[0] == 4) return dated(valid_date(value[0], value[1], value[2], date1904), kFormatIsoDate);
+  return dated(valid_date(widen_year_of_length(value[2], length[2]), value[0], value[1], date1904), kFormatUsDate);
+}
+
+// Seconds since 1970 from the coarse clock where there is one: the year needs no
+// finer clock, and the coarse one costs a fraction of the precise one.
+std::int64_t clock_seconds() noexcept {
+#ifdef CLOCK_REALTIME_COARSE
+  timespec ts{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &ts) == 0) return ts.tv_sec;
+#endif
+  using namespace std::chrono;
+  return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 std::optional<int> month_from_name(std::string_view s) noexcept {
   if (s.size() < 3) return std::nullopt;
+  const char first = utf8::ascii_lower(s.front());
   for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
     std::string_view name = kMonthNames[m];
-    if (s.size() <= name.size() && utf8::eq_ignore_ascii_case(name.substr(0, s.size()), s)) return int(m + 1);
+    if (name.front() != first || s.size() > name.size()) continue;
+    if (utf8::eq_ignore_ascii_case(name.substr(0, s.size()), s)) return int(m + 1);
   }
   return std::nullopt;
 }
 
 std::int64_t current_year() noexcept {
-  using namespace std::chrono;
-  const auto secs = duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+  // The year is kept with the seconds it spans, so a call reads the clock and compares.
+  struct Year {
+    std::int64_t begin = 1, end = 0, year = 0;
+  };
+  thread_local Year cached;
+  const std::int64_t secs = clock_seconds();
+  if (secs >= cached.begin && secs < cached.end) return cached.year;
   if (secs < 0) return 2026;
   std::int64_t y;
   unsigned m, d;
   civil_from_days(secs / 86400, y, m, d);
+  cached = {days_from_civil(y, 1, 1) * 86400, days_from_civil(y + 1, 1, 1) * 86400, y};
   return y;
 }
 
 std::optional<TimeText> parse_time_text(std::string_view text) noexcept {
+  if (!may_be_time(text)) return std::nullopt;
+  return detail::read_time_text(text);
+}
+
+std::optional<DateText> parse_date_text(std::string_view text, bool date1904) noexcept {
+  bool matched = false;
+  auto numeric = numeric_date(text, date1904, matched);
+  if (matched) return numeric;
+  if (!may_be_date(text)) return std::nullopt;
+  return detail::read_date_text(text, date1904);
+}
+
+std::optional<TimeText> detail::read_time_text(std::string_view text) noexcept {
   std::string_view s = utf8::trim(text);
   TimeText out;
   bool pm = false;
@@ -196,7 +298,7 @@ std::optional<TimeText> parse_time_text(std::string_view text) noexcept {
   return out;
 }
 
-std::optional<DateText> parse_date_text(std::string_view text, bool date1904) noexcept {
+std::optional<DateText> detail::read_date_text(std::string_view text, bool date1904) noexcept {
   std::string_view s = utf8::trim(text);
   while (!s.empty() && s.back() == ',') s.remove_suffix(1);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "typed_readings.hpp"
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
 
@@ -131,20 +132,36 @@ std::optional<TypedNumber> read_mixed_fraction(std::string_view s) noexcept {
   if (space == std::string_view::npos) return std::nullopt;
   std::string_view whole_text = s.substr(0, space);
   while (!whole_text.empty() && whole_text.front() == '-') whole_text.remove_prefix(1);
+  auto whole = numtext::parse_decimal(whole_text);
+  if (!whole || !std::isfinite(*whole)) return std::nullopt;
   std::string_view rest = utf8::trim(s.substr(space + 1));
   std::size_t slash = rest.find('/');
   if (slash == std::string_view::npos) return std::nullopt;
-  auto whole = numtext::parse_decimal(whole_text);
   auto num = numtext::parse_decimal(rest.substr(0, slash));
   auto den = numtext::parse_decimal(rest.substr(slash + 1));
-  if (!whole || !num || !den || !std::isfinite(*whole) || *den == 0) return std::nullopt;
+  if (!num || !den || *den == 0) return std::nullopt;
   double v = *whole + *num / *den;
   if (s.front() == '-') v = -v;
   return TypedNumber{v, kFormatFraction};
 }
 
+// With Quick, the readings first rule out texts that cannot be dates or times;
+// without, they are the general path the quick one must agree with.
+template <bool Quick>
+std::optional<TimeText> time_text(std::string_view s) noexcept {
+  if constexpr (Quick) return parse_time_text(s);
+  else return detail::read_time_text(s);
+}
+
+template <bool Quick>
+std::optional<DateText> date_text(std::string_view s, bool date1904) noexcept {
+  if constexpr (Quick) return parse_date_text(s, date1904);
+  else return detail::read_date_text(s, date1904);
+}
+
+template <bool Quick>
 std::optional<TypedNumber> read_time(std::string_view s) noexcept {
-  auto t = parse_time_text(s);
+  auto t = time_text<Quick>(s);
   if (!t) return std::nullopt;
   std::string_view format;
   if (t->fraction >= 1) format = kFormatElapsedTime;
@@ -158,20 +175,46 @@ struct Run {
   std::size_t begin = 0, end = 0;
 };
 
-// "3/14/2024 10:30": a date, a space, a time. A time has at most two words (the
-// number and an AM/PM suffix), so only spaces in the last two runs of white space
-// can split the text successfully; trying one space per run keeps this linear.
-std::optional<TypedNumber> read_date_time(std::string_view s, bool date1904) noexcept {
-  Run runs[2];
+// Whether the character at `pos` is white space; `pos` moves past it. ASCII, the
+// common case, needs no decoding.
+bool white_space_at(std::string_view s, std::size_t& pos) noexcept {
+  const unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (c < 0x80) {
+    ++pos;
+    return c == ' ' || (c >= 0x09 && c <= 0x0D);
+  }
+  return utf8::is_white_space(utf8::decode(s, pos));
+}
+
+// The last two runs of white space in an ASCII text, found from its end.
+int last_ascii_runs(std::string_view s, Run (&runs)[2]) noexcept {
+  auto white = [](char c) { return c == ' ' || (c >= 0x09 && c <= 0x0D); };
+  Run found[2];
+  int count = 0;
+  for (std::size_t pos = s.size(); pos > 0 && count < 2;) {
+    if (!white(s[pos - 1])) {
+      --pos;
+      continue;
+    }
+    const std::size_t end = pos;
+    while (pos > 0 && white(s[pos - 1])) --pos;
+    found[count++] = {pos, end};
+  }
+  for (int r = 0; r < count; ++r) runs[r] = found[count - 1 - r];
+  return count;
+}
+
+// The last two runs of white space, found from the start: a character's
+// boundaries are only known from there.
+int last_runs(std::string_view s, Run (&runs)[2]) noexcept {
   int count = 0;
   for (std::size_t pos = 0; pos < s.size();) {
     std::size_t start = pos;
-    char32_t cp = utf8::decode(s, pos);
-    if (!utf8::is_white_space(cp)) continue;
+    if (!white_space_at(s, pos)) continue;
     std::size_t end = pos;
     while (end < s.size()) {
       std::size_t next = end;
-      if (!utf8::is_white_space(utf8::decode(s, next))) break;
+      if (!white_space_at(s, next)) break;
       end = next;
     }
     if (count == 2) {
@@ -181,40 +224,69 @@ std::optional<TypedNumber> read_date_time(std::string_view s, bool date1904) noe
     runs[count++] = {start, end};
     pos = end;
   }
+  return count;
+}
+
+// "3/14/2024 10:30": a date, a space, a time. A time has at most two words (the
+// number and an AM/PM suffix), so only spaces in the last two runs of white space
+// can split the text successfully; trying one space per run keeps this linear.
+// The time, the shorter and quicker half, is read first.
+template <bool Quick>
+std::optional<TypedNumber> read_date_time(std::string_view s, bool date1904, bool ascii) noexcept {
+  Run runs[2];
+  const int count = ascii ? last_ascii_runs(s, runs) : last_runs(s, runs);
   for (int r = 0; r < count; ++r) {
     std::string_view run = s.substr(runs[r].begin, runs[r].end - runs[r].begin);
     std::size_t space = run.find(' ');
     if (space == std::string_view::npos) continue;
     std::size_t at = runs[r].begin + space;
-    auto date = parse_date_text(s.substr(0, at), date1904);
-    if (!date) continue;
-    auto time = parse_time_text(s.substr(at + 1));
+    auto time = time_text<Quick>(s.substr(at + 1));
     if (!time) continue;
+    auto date = date_text<Quick>(s.substr(0, at), date1904);
+    if (!date) continue;
     return TypedNumber{date->serial + time->fraction, kFormatDateTime};
   }
   return std::nullopt;
 }
 
+// The byte classes present in `s`, or 0 when no fallback reading can accept it:
+// fractions, times and dates are made of digits, letters, white space and
+// + - / . , : alone, and every one of them has a digit.
+std::uint16_t fallback_classes(std::string_view s) noexcept {
+  constexpr std::uint16_t allowed = detail::kDigit | detail::kLetter | detail::kSign | detail::kDot |
+                                    detail::kSlash | detail::kComma | detail::kColon | detail::kSpace |
+                                    detail::kControlSpace | detail::kHigh;
+  std::uint16_t seen = 0;
+  for (char ch : s) {
+    const std::uint16_t c = detail::byte_class(ch);
+    if (!(c & allowed)) return 0;
+    seen |= c;
+  }
+  return (seen & detail::kDigit) ? seen : 0;
+}
+
 // The number reading and, when it fails, the fallback readings on the whole text.
+template <bool Quick>
 std::optional<TypedNumber> read_unbracketed(std::string_view s, bool date1904) noexcept {
   if (s.empty()) return std::nullopt;
   if (auto n = read_number(s)) return n;
-  if (auto n = read_mixed_fraction(s)) return n;
-  if (auto n = read_time(s)) return n;
-  if (auto d = parse_date_text(s, date1904)) return TypedNumber{d->serial, d->format};
-  return read_date_time(s, date1904);
+  std::uint16_t seen = std::uint16_t(~0u);
+  if constexpr (Quick) {
+    seen = fallback_classes(s);
+    if (!seen) return std::nullopt;
+  }
+  // A fraction needs a space and a "/", a date and a time the space between them.
+  if ((seen & detail::kSpace) && (seen & detail::kSlash)) {
+    if (auto n = read_mixed_fraction(s)) return n;
+  }
+  if (auto n = read_time<Quick>(s)) return n;
+  if (auto d = date_text<Quick>(s, date1904)) return TypedNumber{d->serial, d->format};
+  if (!(seen & detail::kSpace)) return std::nullopt;
+  return read_date_time<Quick>(s, date1904, Quick && !(seen & detail::kHigh));
 }
 
-}  // namespace
-
-std::optional<double> parse_typed_number_value(std::string_view s, bool date1904) noexcept {
-  if (auto v = read_plain_decimal(s)) return v;
-  auto n = parse_typed_number(s, date1904);
-  if (!n) return std::nullopt;
-  return n->value;
-}
-
-std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904) noexcept {
+template <bool Quick>
+std::optional<TypedNumber> read_typed(std::string_view s, bool date1904) noexcept {
   // Accounting negatives, "(100)"; each pair of brackets negates what is inside,
   // and a bracketed text that is not a number is not read any other way.
   bool negate = false;
@@ -225,9 +297,26 @@ std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904)
   if (!negate) {
     if (auto v = read_plain_decimal(s)) return TypedNumber{*v, std::nullopt};
   }
-  auto n = read_unbracketed(s, date1904);
+  auto n = read_unbracketed<Quick>(s, date1904);
   if (n && negate) n->value = -n->value;
   return n;
+}
+
+}  // namespace
+
+std::optional<TypedNumber> detail::read_typed_number(std::string_view s, bool date1904) noexcept {
+  return read_typed<false>(s, date1904);
+}
+
+std::optional<double> parse_typed_number_value(std::string_view s, bool date1904) noexcept {
+  if (auto v = read_plain_decimal(s)) return v;
+  auto n = parse_typed_number(s, date1904);
+  if (!n) return std::nullopt;
+  return n->value;
+}
+
+std::optional<TypedNumber> parse_typed_number(std::string_view s, bool date1904) noexcept {
+  return read_typed<true>(s, date1904);
 }
 
 TypedInput parse_typed_input(std::string_view text, bool date1904) {
