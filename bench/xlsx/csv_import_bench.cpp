@@ -1,11 +1,14 @@
 // Import of a 200 MB delimited text (1,000,000 rows x 10 columns of numbers,
 // texts, dates, percentages, quoted fields and booleans): wall time and the
-// process's peak resident memory. The file is generated in a temporary folder.
+// process's peak resident memory. The file is generated in a temporary folder,
+// read once and removed at once (and at exit or on a signal, if reading fails).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -30,12 +33,33 @@ double peak_rss_mib() {
   return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
+// The generated folder and file, as C strings so a signal handler can remove them.
+char g_dir[512];
+char g_file[512];
+
+void remove_generated() noexcept {
+  if (g_file[0]) ::unlink(g_file);
+  if (g_dir[0]) ::rmdir(g_dir);
+}
+
+// An interrupted run (Ctrl-C, a time limit) must not leave 200 MB behind either.
+extern "C" void remove_and_reraise(int sig) {
+  remove_generated();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
 // Writes the file once per process and returns its path.
 const fs::path& csv_file() {
   static const fs::path path = [] {
     fs::path dir = fs::temp_directory_path() / ("vorlane-csv-bench-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
     fs::path p = dir / "big.csv";
+    if (dir.native().size() >= sizeof g_dir || p.native().size() >= sizeof g_file) std::abort();
+    std::snprintf(g_dir, sizeof g_dir, "%s", dir.c_str());
+    std::snprintf(g_file, sizeof g_file, "%s", p.c_str());
+    std::atexit(remove_generated);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) std::signal(sig, remove_and_reraise);
+    fs::create_directories(dir);
     std::ofstream out(p, std::ios::binary);
     char buf[320];
     out << "id,amount,rate,ratio,customer,city,date,share,note,active\n";
@@ -57,15 +81,22 @@ const fs::path& csv_file() {
   return path;
 }
 
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::string bytes(fs::file_size(p), '\0');
-  in.read(bytes.data(), std::streamsize(bytes.size()));
+// The file's bytes, read once; the file and its folder are removed as soon as they
+// are read, so a run killed during the import leaves nothing behind either.
+const std::string& csv_bytes() {
+  static const std::string bytes = [] {
+    const fs::path& p = csv_file();
+    std::ifstream in(p, std::ios::binary);
+    std::string b(fs::file_size(p), '\0');
+    in.read(b.data(), std::streamsize(b.size()));
+    remove_generated();
+    return b;
+  }();
   return bytes;
 }
 
 void BM_ImportCsv200MB(benchmark::State& state) {
-  const std::string bytes = read_all(csv_file());
+  const std::string& bytes = csv_bytes();
   const double before = peak_rss_mib();
   std::uint64_t cells = 0;
   // The result is kept past the timed loop: freeing ten million cells is not import time.
@@ -87,7 +118,7 @@ void BM_ImportCsv200MB(benchmark::State& state) {
 BENCHMARK(BM_ImportCsv200MB)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_ImportCsv200MBAsText(benchmark::State& state) {
-  const std::string bytes = read_all(csv_file());
+  const std::string& bytes = csv_bytes();
   xlsx::CsvImportOptions o;
   o.parse_values = 0;
   std::optional<xlsx::XlsxResult<xlsx::DelimitedImport>> kept;
@@ -95,13 +126,6 @@ void BM_ImportCsv200MBAsText(benchmark::State& state) {
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 BENCHMARK(BM_ImportCsv200MBAsText)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-struct Cleanup {
-  ~Cleanup() {
-    std::error_code ec;
-    fs::remove_all(fs::temp_directory_path() / ("vorlane-csv-bench-" + std::to_string(::getpid())), ec);
-  }
-} cleanup;
 
 }  // namespace
 
