@@ -29,10 +29,21 @@ struct Collect {
 // Reads per chunk of rows are bounded so a wide area never builds one huge array.
 constexpr std::uint64_t kChunkCells = 1 << 16;
 
+// Whether the text holds the upper-case word in any ASCII letter case.
+bool holds_ignoring_case(std::string_view text, std::string_view word) noexcept {
+  if (word.size() > text.size()) return false;
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < word.size() && core::utf8::ascii_upper(text[i + k]) == word[k]) ++k;
+    if (k == word.size()) return true;
+  }
+  return false;
+}
+
 bool nested_total(const model::Cell& cell) {
   if (!cell.formula) return false;
-  const std::string upper = core::utf8::ascii_uppercase(cell.formula->text);
-  return upper.find("SUBTOTAL(") != std::string::npos || upper.find("AGGREGATE(") != std::string::npos;
+  const std::string_view text = cell.formula->text;
+  return holds_ignoring_case(text, "SUBTOTAL(") || holds_ignoring_case(text, "AGGREGATE(");
 }
 
 class Collector {
