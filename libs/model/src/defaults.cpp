@@ -30,6 +30,17 @@ std::vector<CfValueKind> icon_set_default_criteria(std::string_view icon_set) {
   return out;
 }
 
+const Style* cf_rule_style(const CfRule& rule) noexcept {
+  return std::visit(
+      [](const auto& r) -> const Style* {
+        if constexpr (requires { r.style; })
+          return &r.style;
+        else
+          return nullptr;
+      },
+      rule.kind);
+}
+
 std::optional<std::size_t> table_column_index(const Table& table, std::string_view name) noexcept {
   for (std::size_t i = 0; i < table.columns.size(); ++i)
     if (names_eq(table.columns[i].name, name)) return i;
