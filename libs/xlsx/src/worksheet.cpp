@@ -4,6 +4,10 @@
 
 #include <array>
 
+#include "vorlane/xlsx/cond_formats.hpp"
+#include "vorlane/xlsx/data_validations.hpp"
+#include "vorlane/xlsx/sheet_extensions.hpp"
+#include "vorlane/xlsx/sheet_filter_protection.hpp"
 #include "vorlane/xlsx/sheet_objects_read.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
 
@@ -20,6 +24,7 @@ XlsxResult<void> dispatch(XlsxReadContext& ctx, const std::vector<Relationship>&
   // Columns and links are applied together after the walk, so that repeated
   // elements cannot multiply the work; nothing else depends on them.
   std::vector<const XmlElement*> cols, links;
+  X14Pairing x14;  // conditional formats whose extension entry comes later
   for (const XmlElement& e : root.children) {
     const std::string_view n = e.name;
     if (n == "sheetPr") {
@@ -54,6 +59,14 @@ XlsxResult<void> dispatch(XlsxReadContext& ctx, const std::vector<Relationship>&
       if (auto r = read_table_parts(e, rels, ctx, sheet); !r) return r;
     } else if (n == "drawing") {
       if (auto r = read_drawing_reference(e, rels, ctx, sheet); !r) return r;
+    } else if (n == "conditionalFormatting") {
+      read_conditional_formatting(e, ctx.dxfs, ctx.palette, ctx.warnings, sheet.cond_formats, x14);
+    } else if (n == "dataValidations") {
+      read_data_validations(e, sheet.validations);
+    } else if (n == "autoFilter") {
+      if (auto f = read_sheet_autofilter(e, ctx.dxfs, ctx.warnings)) sheet.autofilter = std::move(*f);
+    } else if (n == "extLst") {
+      read_sheet_extensions(e, ctx, sheet, x14);
     }
   }
   read_cols(cols, ctx, sheet);

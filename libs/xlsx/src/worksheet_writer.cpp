@@ -4,6 +4,10 @@
 #include <cmath>
 
 #include "vorlane/core/utf8.hpp"
+#include "vorlane/xlsx/cond_formats.hpp"
+#include "vorlane/xlsx/data_validations.hpp"
+#include "vorlane/xlsx/sheet_extensions.hpp"
+#include "vorlane/xlsx/sheet_filter_protection.hpp"
 #include "vorlane/xlsx/sheet_objects_write.hpp"
 #include "vorlane/xlsx/style_elements_write.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
@@ -273,12 +277,16 @@ std::vector<Relationship> write_sheet(const model::Workbook& wb, std::size_t ind
   write_cols(sheet, style_count, t);
   detail::write_sheet_data(wb, index, plan, w, out);
   std::string& tail = out.text();
+  write_sheet_protection_and_filter(tail, sheet, w.dxfs);
   write_merges(sheet, tail);
+  write_conditional_formattings(tail, sheet, w.dxfs);
+  write_data_validations(tail, sheet.validations);
   write_hyperlinks(sheet, rels, tail);
   detail::write_print_settings(sheet.print, tail);
   if (auto drawing = write_drawing_parts(wb, index, w, rels)) tail += *drawing;
   tail += write_comment_parts(sheet, index, w, rels);
   tail += write_table_parts(tables, w, rels);
+  write_sheet_extensions(tail, sheet);
   tail += "</worksheet>";
   return rels;
 }
