@@ -41,6 +41,7 @@ TEST(CliInfo, ReportsSheetsUsedRangesVisibilityAndNames) {
   EXPECT_EQ(r.out,
             "sales.xlsx\n"
             "* Sales: used A1:E5, 24 cells\n"
+            "    filter A1:E4\n"
             "  2019: used A1:B1, 2 cells\n"
             "  Notes: used A1, 1 cells\n"
             "  Hidden (Hidden): used (empty), 0 cells\n"

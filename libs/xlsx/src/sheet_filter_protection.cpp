@@ -146,13 +146,16 @@ void write_protected_ranges(std::string& out, const model::Sheet& sheet) {
   if (any) out += "</protectedRanges>";
 }
 
-void write_sheet_level_autofilter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {
-  if (!sheet.autofilter) return;
+bool sheet_autofilter_is_written(const model::Sheet& sheet) noexcept {
+  if (!sheet.autofilter) return false;
   const core::RangeRef& range = sheet.autofilter->range;
-  if (std::any_of(sheet.tables.begin(), sheet.tables.end(),
-                  [&](const model::Table& t) { return ranges_meet(range, t.range); }))
-    return;
-  out += write_auto_filter(range, sheet.autofilter->criteria, dxfs);
+  return std::none_of(sheet.tables.begin(), sheet.tables.end(),
+                      [&](const model::Table& t) { return ranges_meet(range, t.range); });
+}
+
+void write_sheet_level_autofilter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {
+  if (sheet_autofilter_is_written(sheet))
+    out += write_auto_filter(sheet.autofilter->range, sheet.autofilter->criteria, dxfs);
 }
 
 }  // namespace vorlane::xlsx

@@ -8,6 +8,7 @@
 #include "vorlane/xlsx/write_pieces.hpp"
 #include "vorlane/xlsx/xlsx_writer.hpp"
 #include "vorlane/xlsx/formula_text.hpp"
+#include "vorlane/xlsx/sheet_filter_protection.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 
 namespace vorlane::xlsx {
@@ -84,6 +85,13 @@ std::string defined_names_text(const model::Workbook& wb, std::span<const std::s
       }
       out += fmt::format("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"{}\">", k);
       append_xml_escaped_text(out, refs);
+      out += "</definedName>";
+    }
+    if (sheet_autofilter_is_written(sheet)) {
+      out += fmt::format("<definedName name=\"_xlnm._FilterDatabase\" localSheetId=\"{}\" hidden=\"1\">", k);
+      append_xml_escaped_text(out, quoted);
+      out += '!';
+      out += absolute_range_text(sheet.autofilter->range);
       out += "</definedName>";
     }
   }

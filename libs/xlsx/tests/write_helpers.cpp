@@ -1,6 +1,11 @@
 #include "write_helpers.hpp"
 
+#include <unistd.h>
 #include <zip.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 namespace vorlane::xlsx::xtest {
 
@@ -35,6 +40,39 @@ std::string part_text(std::string_view archive, std::string_view name) {
     return "<none>";
   }
   return *bytes ? std::move(**bytes) : std::string("<none>");
+}
+
+bool have_libreoffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
+
+std::filesystem::path libreoffice_work_dir() {
+  namespace fs = std::filesystem;
+  if (const char* keep = std::getenv("VORLANE_KEEP_LIBREOFFICE_FILES")) {
+    fs::create_directories(keep);
+    return keep;
+  }
+  fs::path dir = fs::temp_directory_path() / ("vorlane-xlsx-write-lo-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+std::optional<std::string> libreoffice_resave(const std::filesystem::path& dir, const std::string& name,
+                                              const std::string& bytes) {
+  namespace fs = std::filesystem;
+  const fs::path in_dir = dir / "in";
+  const fs::path out_dir = dir / "out";
+  fs::create_directories(in_dir);
+  fs::create_directories(out_dir);
+  const fs::path in = in_dir / (name + ".xlsx");
+  std::ofstream(in, std::ios::binary) << bytes;
+  const std::string cmd = "timeout 180 libreoffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                          " --headless --convert-to xlsx --outdir " + out_dir.string() + " " + in.string() +
+                          " >/dev/null 2>&1";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  std::ifstream f(out_dir / (name + ".xlsx"), std::ios::binary);
+  if (!f) return std::nullopt;
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
 }
 
 }  // namespace vorlane::xlsx::xtest

@@ -2,6 +2,8 @@
 // Building small workbooks and looking inside written packages, for the writer tests.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,15 @@ struct ZipRecord {
   bool zip64_extra = false;
 };
 std::vector<ZipRecord> zip_central_directory(std::string_view archive);
+
+// LibreOffice as an independent reader of what this writer saves; tests that
+// need it skip when it is not installed.
+bool have_libreoffice();
+// The folder for this run's files: VORLANE_KEEP_LIBREOFFICE_FILES keeps them there.
+std::filesystem::path libreoffice_work_dir();
+// The package LibreOffice writes after opening `bytes` saved as `name`.xlsx, or none.
+std::optional<std::string> libreoffice_resave(const std::filesystem::path& dir, const std::string& name,
+                                              const std::string& bytes);
 
 // The bytes of a PNG header that declares the size (enough for the picture checks).
 std::string fake_png(std::uint32_t width, std::uint32_t height);

@@ -4,8 +4,6 @@
 // the files for a look.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,19 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool have_libreoffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
-
-// The folder for this run: VORLANE_KEEP_LIBREOFFICE_FILES keeps the files there.
-fs::path work_dir() {
-  if (const char* keep = std::getenv("VORLANE_KEEP_LIBREOFFICE_FILES")) {
-    fs::create_directories(keep);
-    return keep;
-  }
-  fs::path dir = fs::temp_directory_path() / ("vorlane-xlsx-write-lo-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 // LibreOffice's CSV of the first sheet, or none when the conversion failed.
 std::optional<std::string> libreoffice_csv(const fs::path& dir, const std::string& name, const std::string& bytes) {
   const fs::path in = dir / (name + ".xlsx");
@@ -47,25 +32,6 @@ std::optional<std::string> libreoffice_csv(const fs::path& dir, const std::strin
   if (!csv) return std::nullopt;
   std::stringstream ss;
   ss << csv.rdbuf();
-  return ss.str();
-}
-
-// The package LibreOffice writes after opening ours, or none.
-std::optional<std::string> libreoffice_resave(const fs::path& dir, const std::string& name, const std::string& bytes) {
-  const fs::path in_dir = dir / "in";
-  const fs::path out_dir = dir / "out";
-  fs::create_directories(in_dir);
-  fs::create_directories(out_dir);
-  const fs::path in = in_dir / (name + ".xlsx");
-  std::ofstream(in, std::ios::binary) << bytes;
-  const std::string cmd = "timeout 180 libreoffice -env:UserInstallation=file://" + (dir / "profile").string() +
-                          " --headless --convert-to xlsx --outdir " + out_dir.string() + " " + in.string() +
-                          " >/dev/null 2>&1";
-  if (std::system(cmd.c_str()) != 0) return std::nullopt;
-  std::ifstream f(out_dir / (name + ".xlsx"), std::ios::binary);
-  if (!f) return std::nullopt;
-  std::stringstream ss;
-  ss << f.rdbuf();
   return ss.str();
 }
 
@@ -99,7 +65,7 @@ TEST(LibreOfficeOpensWritten, SizesViewsAndPageSetup) {
   s.print.margins = {0.5f, 0.5f, 1.0f, 1.0f, 0.25f, 0.25f};
 
   // Views are not compared: a headless conversion keeps no view of the sheet.
-  const fs::path dir = work_dir();
+  const fs::path dir = libreoffice_work_dir();
   auto again = libreoffice_resave(dir, "sizes", written(wb));
   ASSERT_TRUE(again) << "LibreOffice did not convert the file";
   auto pkg = open_package(*again);
@@ -177,7 +143,7 @@ TEST(LibreOfficeOpensWritten, ValuesAndFormulas) {
   add_sheet(wb, "Second");
   put(sheet_at(wb, 1), 0, 0, core::Value::text("apple"));
 
-  const fs::path dir = work_dir();
+  const fs::path dir = libreoffice_work_dir();
   auto csv = libreoffice_csv(dir, "values", written(wb));
   ASSERT_TRUE(csv) << "LibreOffice did not convert the file";
   EXPECT_EQ(*csv,

@@ -24,6 +24,9 @@ void write_sheet_protection(std::string& out, const model::Sheet& sheet);
 void write_protected_ranges(std::string& out, const model::Sheet& sheet);
 // The sheet's `autoFilter`, unless it shares a cell with a table, whose part carries it.
 void write_sheet_level_autofilter(std::string& out, const model::Sheet& sheet, DxfList& dxfs);
+// Whether the sheet's filter goes into its worksheet part: readers such as
+// LibreOffice also want the hidden name of the filtered range then.
+bool sheet_autofilter_is_written(const model::Sheet& sheet) noexcept;
 
 // The three in the order the worksheet part holds them.
 inline void write_sheet_protection_and_filter(std::string& out, const model::Sheet& sheet, DxfList& dxfs) {
