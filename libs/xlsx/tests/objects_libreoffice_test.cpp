@@ -30,8 +30,6 @@ std::string file_bytes(const fs::path& p) {
   return ss.str();
 }
 
-bool have_libreoffice() { return std::system("command -v libreoffice >/dev/null 2>&1") == 0; }
-
 // The package LibreOffice writes after opening `bytes` as an XLSX file, or none.
 std::optional<std::string> libreoffice_resave(const std::string& bytes) {
   const fs::path dir = fs::temp_directory_path() / ("vorlane-objects-lo-" + std::to_string(::getpid()));
