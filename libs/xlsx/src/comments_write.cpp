@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "drawing_standins.hpp"
 #include "vorlane/core/utf8.hpp"
@@ -20,12 +21,22 @@ constexpr std::string_view kVmlContentType = "application/vnd.openxmlformats-off
 
 std::string cell_a1(const core::CellRef& c) { return core::write_cell_a1(c); }
 
-std::uint32_t person_index(PackageWriter& w, const std::string& name) {
-  const auto it = std::find(w.persons.begin(), w.persons.end(), name);
-  if (it != w.persons.end()) return std::uint32_t(it - w.persons.begin());
-  w.persons.push_back(name);
-  return std::uint32_t(w.persons.size() - 1);
-}
+// Positions in the workbook's person list, which earlier sheets may have begun.
+class PersonIndex {
+ public:
+  explicit PersonIndex(PackageWriter& w) : w_(w) {
+    for (std::size_t i = 0; i < w.persons.size(); ++i) index_.emplace(w.persons[i], std::uint32_t(i));
+  }
+  std::uint32_t operator()(const std::string& name) {
+    const auto [it, added] = index_.emplace(name, std::uint32_t(w_.persons.size()));
+    if (added) w_.persons.push_back(name);
+    return it->second;
+  }
+
+ private:
+  PackageWriter& w_;
+  std::unordered_map<std::string, std::uint32_t> index_;
+};
 
 std::string person_id(std::uint32_t index) { return fmt::format("{{00000000-0000-4000-8002-{:012X}}}", index); }
 
@@ -48,6 +59,7 @@ std::string legacy_text(const model::Comment& c, const std::string& author) {
 
 std::string threaded_part(const model::Sheet& sheet, const std::map<core::CellRef, std::vector<std::string>>& threads,
                           PackageWriter& w) {
+  PersonIndex person_index(w);
   std::string out(kDeclaration);
   out += fmt::format(
       "<ThreadedComments xmlns=\"http://schemas.microsoft.com/office/spreadsheetml/2018/threadedcomments\" "
@@ -61,7 +73,7 @@ std::string threaded_part(const model::Sheet& sheet, const std::map<core::CellRe
       const std::string& text = k == 0 ? c.text : c.replies[k - 1].text;
       out += fmt::format("<threadedComment ref=\"{}\"", ref);
       if (k < c.dates.size() && is_thread_date(c.dates[k])) out += fmt::format(" dT=\"{}\"", xml_escape_attr(c.dates[k]));
-      out += fmt::format(" personId=\"{}\" id=\"{}\"", person_id(person_index(w, author)), ids[k]);
+      out += fmt::format(" personId=\"{}\" id=\"{}\"", person_id(person_index(author)), ids[k]);
       if (k > 0)
         out += fmt::format(" parentId=\"{}\"", ids[0]);
       else if (c.resolved)
@@ -138,11 +150,15 @@ std::string write_comment_parts(const model::Sheet& sheet, std::size_t sheet_ind
 
   std::vector<std::string> authors;
   std::vector<std::size_t> author_of;  // per comment, in map order
-  for (const auto& [cell, c] : sheet.comments) {
-    std::string author = c.threaded ? "tc=" + threads.at(cell).front() : c.author;
-    auto it = std::find(authors.begin(), authors.end(), author);
-    if (it == authors.end()) it = authors.insert(authors.end(), std::move(author));
-    author_of.push_back(std::size_t(it - authors.begin()));
+  author_of.reserve(sheet.comments.size());
+  {
+    std::unordered_map<std::string, std::size_t> index;
+    for (const auto& [cell, c] : sheet.comments) {
+      std::string author = c.threaded ? "tc=" + threads.at(cell).front() : c.author;
+      const auto [it, added] = index.emplace(author, authors.size());
+      if (added) authors.push_back(std::move(author));
+      author_of.push_back(it->second);
+    }
   }
 
   std::string part(kDeclaration);
