@@ -4,6 +4,7 @@
 
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/formula_text.hpp"
+#include "vorlane/xlsx/sheet_filter_protection.hpp"
 #include "vorlane/xlsx/sheet_objects_read.hpp"
 
 namespace vorlane::xlsx {
@@ -74,8 +75,9 @@ std::optional<model::Table> read_table_root(const XmlElement& root) {
 }
 
 // The criteria of a table's own filter; its range always follows the table's.
-std::vector<model::FilterColumn> read_table_filter(const XmlElement& /*filter*/, XlsxReadContext& /*ctx*/) {
-  return {};
+std::vector<model::FilterColumn> read_table_filter(const XmlElement& filter, XlsxReadContext& ctx) {
+  auto read = read_sheet_autofilter(filter, ctx.dxfs, ctx.warnings);
+  return read ? std::move(read->criteria) : std::vector<model::FilterColumn>{};
 }
 
 }  // namespace

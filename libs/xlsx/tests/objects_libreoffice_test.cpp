@@ -83,6 +83,8 @@ TEST(ObjectsFromLibreOffice, TablesAndNotes) {
   EXPECT_FALSE(sales.totals_row);
   EXPECT_TRUE(sales.filter_button);
   EXPECT_EQ(sales.style, "");
+  ASSERT_EQ(sales.filter.size(), 1u);
+  EXPECT_EQ(sales.filter[0], (model::FilterColumn{0, {model::FilterValues{{"pen"}, false}}}));
   EXPECT_EQ(column_names(sales), (std::vector<std::string>{"Item", "Amount", "Price"}));
   // Ids follow the reading order, not the numbers in the parts.
   EXPECT_EQ(sales.id, 1u);

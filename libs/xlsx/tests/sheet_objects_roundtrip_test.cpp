@@ -26,6 +26,7 @@ model::Table sales_table() {
   t.banded_rows = true;
   t.last_col = true;
   t.filter_button = true;
+  t.filter = {{1, {model::FilterTop10{true, false, 3}}}, {0, {model::FilterValues{{"pen", "ink"}, true}}}};
   t.columns = {{"Item", "Total"},
                {"Amount", {}, {}, "u2", {}, TF::Sum},
                {"Double", "SUBTOTAL(109,[Double])", "[@Amount]*2", {}, {}, TF::Custom}};
@@ -78,6 +79,7 @@ const std::vector<Case>& cases() {
          EXPECT_EQ(t[1].columns[0].xml, (model::TableXmlColumn{1, "/rows/row/code", "integer", true}));
          EXPECT_TRUE(t[0].totals_row && t[0].banded_rows && t[0].last_col && t[0].filter_button);
          EXPECT_EQ(t[0].style, "TableStyleLight9");
+         EXPECT_EQ(t[0].filter, sales_table().filter);
          EXPECT_EQ(t[0].columns[0].totals_label, "Total");
          EXPECT_EQ(t[0].columns[1].totals, model::TotalsFunction::Sum);
          EXPECT_EQ(t[0].columns[1].unique_name, "u2");

@@ -96,7 +96,9 @@ TEST(TableRead, RootAttributes) {
 TEST(TableRead, StyleFilterAndSkippedTables) {
   auto r = read_tables({
       table_xml(R"(ref="B2:C5" id="99")",
-                R"(<autoFilter ref="B2:C5"/><tableColumns count="2"><tableColumn id="1" name="A"/>)"
+                R"(<autoFilter ref="Z1:Z9"><filterColumn colId="1"><customFilters and="1"><customFilter operator="greaterThan" val="5"/>)"
+                R"(<customFilter operator="lessThan" val="9"/></customFilters></filterColumn></autoFilter>)"
+                R"(<tableColumns count="2"><tableColumn id="1" name="A"/>)"
                 R"(<tableColumn id="2" name="B"/></tableColumns>)"
                 R"(<tableStyleInfo name="TableStyleLight9" showRowStripes="1" showColumnStripes="true" showFirstColumn="0"/>)"),
       table_xml(R"(displayName="NoRef")", ""),
@@ -106,7 +108,11 @@ TEST(TableRead, StyleFilterAndSkippedTables) {
   ASSERT_EQ(tables_of(r).size(), 2u);
   const model::Table& t = tables_of(r)[0];
   EXPECT_TRUE(t.filter_button);
-  EXPECT_TRUE(t.filter.empty());
+  // The filter's own range is not kept: it follows the table's.
+  ASSERT_EQ(t.filter.size(), 1u);
+  EXPECT_EQ(t.filter[0].column, 1u);
+  EXPECT_EQ(t.filter[0].criterion,
+            (model::FilterCriterion{model::FilterCustom{{">", "5"}, model::FilterCondition{"<", "9"}, true}}));
   EXPECT_EQ(t.style, "TableStyleLight9");
   EXPECT_TRUE(t.banded_rows);
   EXPECT_TRUE(t.banded_cols);
