@@ -105,10 +105,17 @@ XlsxResult<void> read_drawing(XlsxReadContext& ctx, std::string_view part, model
   if (!*tree) return {};
   auto rels = read_part_relationships(*ctx.package, part);
   if (!rels) return std::unexpected(std::move(rels.error()));
+  // Charts and shapes are not modelled yet; say so rather than lose them silently on save.
+  std::size_t not_kept = 0;
   for (const XmlElement& anchor : (*tree)->children) {
     if (anchor.name != "twoCellAnchor" && anchor.name != "oneCellAnchor" && anchor.name != "absoluteAnchor") continue;
     for (const XmlElement* object : flatten_alternate_content(anchor)) {
-      if (object->name != "pic") continue;
+      if (object->name != "pic") {
+        if (object->name == "graphicFrame" || object->name == "sp" || object->name == "grpSp" ||
+            object->name == "cxnSp")
+          ++not_kept;
+        continue;
+      }
       const XmlElement* blip = xml_child_path(*object, {"blipFill", "blip"});
       const auto embed = blip ? xml_attr(*blip, "embed") : std::nullopt;
       const Relationship* rel = embed ? find_relationship_by_id(*rels, *embed) : nullptr;
@@ -138,6 +145,10 @@ XlsxResult<void> read_drawing(XlsxReadContext& ctx, std::string_view part, model
       sheet.images.push_back(std::move(image));
     }
   }
+  if (not_kept > 0)
+    push_warning_string(ctx.warnings, fmt::format("sheet \"{}\": {} chart(s) or shape(s) can't be kept and will be "
+                                                  "missing if the workbook is saved",
+                                                  sheet.name, not_kept));
   return {};
 }
 

@@ -181,3 +181,20 @@ TEST(DrawingRead, MissingDrawingPartWarnsAndKeepsTheCells) {
   EXPECT_TRUE(r->workbook.sheets[0]->images.empty());
   EXPECT_TRUE(model::cell_store_get(r->workbook.sheets[0]->cells, 0, 0));
 }
+
+TEST(DrawingRead, ChartsAndShapesThatCannotBeKeptAreNamedInAWarning) {
+  PackageBuilder b;
+  b.set_styles(R"(<cellXfs count="1"><xf/></cellXfs>)");
+  b.add_sheet("Plan", R"(<sheetData><row r="1"><c r="A1"><v>7</v></c></row></sheetData><drawing r:id="d1"/>)");
+  b.add_part("xl/worksheets/_rels/sheet1.xml.rels", rels_xml({{"d1", "drawing", "../drawings/drawing1.xml"}}));
+  b.add_part("xl/drawings/drawing1.xml",
+             R"(<xdr:wsDr xmlns:xdr="http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing">)"
+             R"(<xdr:twoCellAnchor><xdr:graphicFrame/><xdr:clientData/></xdr:twoCellAnchor>)"
+             R"(<xdr:oneCellAnchor><xdr:sp/><xdr:clientData/></xdr:oneCellAnchor></xdr:wsDr>)");
+  auto r = read_xlsx(b.build());
+  ASSERT_TRUE(r) << r.error().text();
+  ASSERT_EQ(r->warnings.size(), 1u);
+  EXPECT_EQ(r->warnings[0],
+            "sheet \"Plan\": 2 chart(s) or shape(s) can't be kept and will be missing if the workbook is saved");
+  EXPECT_EQ(model::sheet_value_at(*r->workbook.sheets[0], 0, 0), core::Value::number(7));
+}
