@@ -1,12 +1,31 @@
 // Parsing of a large worksheet part (100,000 rows x 10 cells, about 50 MB) into
 // the element tree with rows streamed, as the worksheet reader does; and the
 // same part with a damaged text in every 100th row, which the reader recovers from.
+// Reports the heap allocations per cell.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "vorlane/xlsx/xml_tree.hpp"
+
+// Counts heap allocations. GCC flags malloc/free in replaced operators as
+// mismatched when it inlines them.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+namespace {
+std::atomic<std::uint64_t> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t n) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -47,13 +66,17 @@ void parse(benchmark::State& state, bool damaged) {
     cells += row.children.size();
     return {};
   };
+  std::uint64_t allocations = 0;
   for (auto _ : state) {
     cells = 0;
+    const std::uint64_t before = g_allocations.load(std::memory_order_relaxed);
     auto root = parse_xml_tree(xml, streamed, handler);
+    allocations += g_allocations.load(std::memory_order_relaxed) - before;
     if (!root) state.SkipWithError(root.error().text().c_str());
     benchmark::DoNotOptimize(root);
   }
   state.counters["cells"] = double(cells);
+  state.counters["allocs_per_cell"] = double(allocations) / double(state.iterations()) / double(cells ? cells : 1);
   state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(xml.size()));
 }
 

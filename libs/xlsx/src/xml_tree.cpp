@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <memory>
 
 #include "text_decode.hpp"
@@ -50,6 +51,11 @@ void append_normalised(std::string& out, std::string_view s) {
 // Builds the tree from expat's events. Expat is strict where damaged parts need
 // leniency, so on a fault the builder reads the offending token itself and
 // starts a fresh expat parser after it, primed with the elements still open.
+//
+// Each element is built where it ends up: the root in place, any other element
+// at the end of its parent's children (the parent's list cannot grow while that
+// child is open, so the place stays put), a streamed element in a slot of its
+// own until it is handed over. Nothing is moved when an element closes.
 class TreeBuilder {
  public:
   TreeBuilder(std::string_view in, std::span<const std::string_view> streamed, const XmlStreamHandler& handler)
@@ -69,11 +75,26 @@ class TreeBuilder {
   std::span<const std::string_view> streamed_;
   const XmlStreamHandler& handler_;
 
-  std::vector<XmlElement> stack_;
-  // Offset of each open element's start tag when expat read it (so the name can
-  // prime a resumed parser), npos when the tag was read by the fallback.
-  std::vector<std::size_t> open_at_;
+  // Dropped: a second top-level element, whose content is not kept.
+  enum class Place { Root, Child, Streamed, Dropped };
+  struct Open {
+    XmlElement* element;
+    // Offset of the start tag when expat read it (so the name can prime a
+    // resumed parser), npos when the tag was read by the fallback.
+    std::size_t at;
+    Place place;
+  };
+  std::vector<Open> stack_;
   std::optional<XmlElement> root_;
+  // Streamed (and dropped) elements being built; a deque keeps them in place.
+  std::deque<XmlElement> streamed_open_;
+  // Per depth, the name and child count of the last closed element with
+  // children: the next element of that name is given room for as many at once.
+  struct ChildrenHint {
+    std::string name;
+    std::size_t count = 0;
+  };
+  std::vector<ChildrenHint> hints_;
   bool done_ = false;
   std::optional<XlsxError> failure_;
 
@@ -97,13 +118,14 @@ class TreeBuilder {
     if (!failure_) failure_ = std::move(e);
     if (parser_) XML_StopParser(parser_, XML_FALSE);
   }
-  // Opens an element; one read from an empty-element tag is completed at once
-  // unless expat will report its end itself.
-  bool push(XmlElement e, std::size_t open_at, bool empty_tag, bool complete_empty);
+  // Opens an element named `name` in its place and returns it; null when the
+  // nesting is too deep.
+  XmlElement* open(std::string_view name, std::size_t open_at, bool empty_tag);
+  // Opens an element read by the fallback; one from an empty-element tag is
+  // completed at once.
+  bool push(XmlElement e, bool empty_tag);
   void complete();
-  void append_text(std::string_view s) {
-    if (!stack_.empty()) stack_.back().text.append(s);
-  }
+  XmlElement& top() { return *stack_.back().element; }
 
   Outcome parse_from(std::size_t pos);
   Outcome recover(std::size_t& pos);
@@ -126,36 +148,75 @@ class TreeBuilder {
                                      const XML_Char*, const XML_Char*, const XML_Char*);
 };
 
-bool TreeBuilder::push(XmlElement e, std::size_t open_at, bool empty_tag, bool complete_empty) {
+XmlElement* TreeBuilder::open(std::string_view name, std::size_t open_at, bool empty_tag) {
   if (!empty_tag && stack_.size() >= kMaxDepth) {
     fail(XlsxError::xml("XML nested too deeply"));
-    return false;
+    return nullptr;
   }
-  stack_.push_back(std::move(e));
-  open_at_.push_back(open_at);
-  if (empty_tag && complete_empty) complete();
+  XmlElement* e;
+  Place place;
+  if (stack_.empty() && !root_) {
+    e = &root_.emplace();
+    place = Place::Root;
+  } else if (stack_.empty()) {
+    e = &streamed_open_.emplace_back();
+    place = Place::Dropped;
+  } else if (!streamed_.empty() && std::find(streamed_.begin(), streamed_.end(), name) != streamed_.end()) {
+    e = &streamed_open_.emplace_back();
+    place = Place::Streamed;
+  } else {
+    XmlElement& parent = top();
+    if (parent.children.empty()) {
+      const std::size_t depth = stack_.size() - 1;
+      if (depth < hints_.size() && hints_[depth].count > 1 && hints_[depth].name == parent.name)
+        parent.children.reserve(hints_[depth].count);
+    }
+    e = &parent.children.emplace_back();
+    place = Place::Child;
+  }
+  e->name = name;
+  stack_.push_back({e, open_at, place});
+  return e;
+}
+
+bool TreeBuilder::push(XmlElement e, bool empty_tag) {
+  XmlElement* slot = open(e.name, npos, empty_tag);
+  if (!slot) return false;
+  *slot = std::move(e);
+  if (empty_tag) complete();
   return true;
 }
 
 void TreeBuilder::complete() {
-  XmlElement e = std::move(stack_.back());
+  const Open o = stack_.back();
   stack_.pop_back();
-  open_at_.pop_back();
-  if (stack_.empty()) {
-    if (!root_) root_ = std::move(e);
-    // Content after the first top-level element is dropped, so reading ends here.
-    done_ = true;
-    if (parser_) XML_StopParser(parser_, XML_FALSE);
-    return;
+  XmlElement& e = *o.element;
+  // Every element with children updates the hint, so that one long list makes
+  // room only for its next sibling, never for a run of short ones.
+  if (!e.children.empty()) {
+    const std::size_t depth = stack_.size();
+    if (depth >= hints_.size()) hints_.resize(depth + 1);
+    if (hints_[depth].name != e.name) hints_[depth].name = e.name;
+    hints_[depth].count = e.children.size();
   }
-  if (!streamed_.empty() && std::find(streamed_.begin(), streamed_.end(), e.name) != streamed_.end()) {
-    if (handler_) {
-      auto r = handler_(std::move(e));
-      if (!r) fail(std::move(r.error()));
-    }
-    return;
+  switch (o.place) {
+    case Place::Root:
+    case Place::Dropped:
+      if (o.place == Place::Dropped) streamed_open_.pop_back();
+      // Content after the first top-level element is dropped, so reading ends here.
+      done_ = true;
+      if (parser_) XML_StopParser(parser_, XML_FALSE);
+      return;
+    case Place::Streamed:
+      if (handler_) {
+        auto r = handler_(std::move(e));
+        if (!r) fail(std::move(r.error()));
+      }
+      streamed_open_.pop_back();
+      return;
+    case Place::Child:
+      return;
   }
-  stack_.back().children.push_back(std::move(e));
 }
 
 void XMLCALL TreeBuilder::on_start(void* ud, const XML_Char* name, const XML_Char** atts) {
@@ -168,18 +229,21 @@ void XMLCALL TreeBuilder::on_start(void* ud, const XML_Char* name, const XML_Cha
   const std::size_t pos = b.event_pos();
   const std::size_t len = b.event_len();
   const bool empty_tag = len >= 2 && b.in_[pos + len - 2] == '/' && b.in_[pos + len - 1] == '>';
-  XmlElement e;
-  e.name = local_name(name);
+  b.last_end_ = b.run_start_ = pos + len;
+  // Expat reports the end of an empty-element tag itself.
+  XmlElement* e = b.open(local_name(name), pos, empty_tag);
+  if (!e) return;
   std::size_t n_atts = 0;
   while (atts[2 * n_atts]) ++n_atts;
-  e.attributes.reserve(n_atts);
+  if (n_atts == 0) return;
+  e->attributes.reserve(n_atts);
   for (const XML_Char** a = atts; *a; a += 2) {
     std::string_view qname = a[0];
     if (is_namespace_declaration(qname)) continue;
-    e.attributes.push_back({std::string(local_name(qname)), std::string(a[1])});
+    XmlAttribute& attr = e->attributes.emplace_back();
+    attr.name = local_name(qname);
+    attr.value = a[1];
   }
-  b.last_end_ = b.run_start_ = pos + len;
-  b.push(std::move(e), pos, empty_tag, false);
 }
 
 void XMLCALL TreeBuilder::on_end(void* ud, const XML_Char*) {
@@ -198,9 +262,9 @@ void XMLCALL TreeBuilder::on_chars(void* ud, const XML_Char* s, int len) {
   if (b.stack_.empty()) return;
   if (b.in_cdata_) {
     // CDATA is taken as it stands, without line-end normalisation.
-    b.stack_.back().text.append(b.in_.substr(pos, n));
+    b.top().text.append(b.in_.substr(pos, n));
   } else {
-    b.stack_.back().text.append(s, static_cast<std::size_t>(len));
+    b.top().text.append(s, static_cast<std::size_t>(len));
   }
 }
 
@@ -226,7 +290,7 @@ void XMLCALL TreeBuilder::on_skipped_entity(void* ud, const XML_Char* name, int 
   if (is_parameter_entity || b.failure_ || b.done_) return;
   // References to entities nobody declared stay as written.
   if (!b.stack_.empty()) {
-    auto& t = b.stack_.back().text;
+    auto& t = b.top().text;
     t.push_back('&');
     t.append(name);
     t.push_back(';');
@@ -263,7 +327,8 @@ TreeBuilder::Outcome TreeBuilder::parse_from(std::size_t pos) {
   // Prime the parser with the elements still open, under their own names where
   // expat read them, so that their closing tags match.
   std::string prefix;
-  for (std::size_t at : open_at_) {
+  for (const Open& o : stack_) {
+    const std::size_t at = o.at;
     prefix.push_back('<');
     if (at == npos) {
       prefix.push_back('_');
@@ -276,7 +341,7 @@ TreeBuilder::Outcome TreeBuilder::parse_from(std::size_t pos) {
   }
   base_ = pos;
   prefix_len_ = prefix.size();
-  synthetic_left_ = open_at_.size();
+  synthetic_left_ = stack_.size();
   last_end_ = run_start_ = pos;
   in_cdata_ = false;
 
@@ -323,7 +388,7 @@ TreeBuilder::Outcome TreeBuilder::recover(std::size_t& pos) {
       fail_syntax("CDATA not closed: `]]>` not found before end of input", in_.size());
       return Outcome::Failed;
     }
-    if (!stack_.empty()) detail::append_utf8_lossy(stack_.back().text, rest.substr(0, close));
+    if (!stack_.empty()) detail::append_utf8_lossy(top().text, rest.substr(0, close));
     pos = s + close + 3;
     return Outcome::Resume;
   }
@@ -359,7 +424,7 @@ TreeBuilder::Outcome TreeBuilder::recover_tag(std::size_t s, std::size_t& pos) {
       fail_syntax("CDATA not closed: `]]>` not found before end of input", in_.size());
       return Outcome::Failed;
     }
-    if (!stack_.empty()) detail::append_utf8_lossy(stack_.back().text, rest.substr(9, close - 9));
+    if (!stack_.empty()) detail::append_utf8_lossy(top().text, rest.substr(9, close - 9));
     pos = s + close + 3;
     return Outcome::Resume;
   }
@@ -392,7 +457,7 @@ TreeBuilder::Outcome TreeBuilder::recover_tag(std::size_t s, std::size_t& pos) {
     return Outcome::Failed;
   }
   pos = tag->end;
-  if (!push(std::move(tag->element), npos, tag->empty, true)) return Outcome::Failed;
+  if (!push(std::move(tag->element), tag->empty)) return Outcome::Failed;
   if (failure_) return Outcome::Failed;
   return done_ ? Outcome::Finished : Outcome::Resume;
 }
@@ -402,10 +467,10 @@ TreeBuilder::Outcome TreeBuilder::recover_reference(std::size_t s, std::size_t& 
   pos = s + ref.length;
   if (stack_.empty()) return Outcome::Resume;
   if (ref.resolved) {
-    core::utf8::append(stack_.back().text, *ref.resolved);
+    core::utf8::append(top().text, *ref.resolved);
   } else {
     // An incomplete or unknown reference is kept as written.
-    stack_.back().text.append(in_.substr(s, ref.length));
+    top().text.append(in_.substr(s, ref.length));
   }
   run_start_ = pos;
   return Outcome::Resume;
@@ -426,7 +491,7 @@ TreeBuilder::Outcome TreeBuilder::recover_text(std::size_t s, std::size_t& pos) 
             : fmt::format("cannot decode input using UTF-8: incomplete utf-8 byte sequence from index {}", index)));
     return Outcome::Failed;
   }
-  append_normalised(stack_.back().text, run);
+  append_normalised(top().text, run);
   return Outcome::Resume;
 }
 

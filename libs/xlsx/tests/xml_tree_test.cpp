@@ -202,6 +202,59 @@ TEST(XmlTree, Streaming) {
   EXPECT_EQ(calls, 1);
 }
 
+namespace {
+
+// Moves the elements named `name` below `e` into `out` in the order their ends
+// are read (inner before outer), as a streaming parse hands them over.
+void extract(XmlElement& e, std::string_view name, std::vector<XmlElement>& out) {
+  std::vector<XmlElement> kept;
+  for (XmlElement& c : e.children) {
+    extract(c, name, out);
+    if (c.name == name) out.push_back(std::move(c));
+    else kept.push_back(std::move(c));
+  }
+  e.children = std::move(kept);
+}
+
+}  // namespace
+
+TEST(XmlTree, StreamingGivesTheElementsOfTheFullTree) {
+  // Rows of changing lengths (each list sized after the one before), a row inside
+  // a row, other elements between rows, and damaged spots that restart the reader
+  // with rows open.
+  std::string xml = "<sheetData>";
+  const int lengths[] = {20, 1, 0, 5, 20, 3, 40, 2};
+  for (int r = 0; r < 64; ++r) {
+    xml += "<row r=\"" + std::to_string(r) + "\">";
+    for (int c = 0; c < lengths[r % 8]; ++c) {
+      xml += "<c r=\"" + std::to_string(c) + "\"><v>" + std::to_string(r * c) + "</v>";
+      if (r % 7 == 3 && c == 0) xml += "<is><t>AT&T</t></is>";
+      if (r % 11 == 5 && c == 0) xml += "<row r=\"inner\"><c/></row>";
+      if (r % 13 == 6 && c == 1) xml += "<x></wrong>";
+      xml += "</c>";
+    }
+    xml += "</row>";
+    if (r % 9 == 0) xml += "<other a=\"1\"><x/><x/><x/></other>";
+  }
+  xml += "<row r=\"cut\"><c><v>1";
+
+  XmlElement whole = parse_ok(xml);
+  std::vector<XmlElement> expected;
+  extract(whole, "row", expected);
+  ASSERT_GT(expected.size(), 64u);
+
+  const std::string_view names[] = {"row"};
+  std::vector<XmlElement> streamed;
+  auto root = parse_xml_tree(xml, names, [&](XmlElement e) -> XlsxResult<void> {
+    streamed.push_back(std::move(e));
+    return {};
+  });
+  ASSERT_TRUE(root);
+  EXPECT_EQ(*root, whole);
+  ASSERT_EQ(streamed.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(streamed[i], expected[i]) << i;
+}
+
 TEST(XmlTree, InputDecoding) {
   const std::string utf8 = R"(<?xml version="1.0"?><a k="v">t</a>)";
   auto expected = parse_ok(utf8);
