@@ -313,6 +313,15 @@ std::string number_to_text(double x) {
   double a = std::fabs(x);
   if (a < 1e-9 || a >= 1e15) return format_significant(x, 15);
   int e = numtext::saturate_i32(std::floor(std::log10(a)));
+  // The floating log10 can round up to the next whole number just below a power
+  // of ten (log10(99999.9999999999) gives 5), which would cost a digit: settle
+  // the exponent against the powers themselves.
+  static constexpr double kPow10[] = {1e-9, 1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2,
+                                      1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14};
+  if (e >= -9 && e <= 14) {
+    if (e > -9 && a < kPow10[e + 9]) --e;
+    else if (e < 14 && a >= kPow10[e + 10]) ++e;
+  }
   int d = 14 - e;
   if (d < 0) d = 0;
   if (d > 30) d = 30;
