@@ -88,6 +88,10 @@ void remove_ranges_inside(std::vector<core::RangeRef>& ranges, const core::Range
   if (std::erase_if(ranges, [&](const core::RangeRef& r) { return inside(r, range); }) > 0) removed = true;
 }
 
+void remove_ranges_inside(core::CowVec<core::RangeRef>& ranges, const core::RangeRef& range, bool& removed) {
+  if (core::erase_if(ranges, [&](const core::RangeRef& r) { return inside(r, range); }) > 0) removed = true;
+}
+
 void remove_ranges_intersecting(std::vector<core::RangeRef>& ranges, std::span<const core::RangeRef> cut) {
   std::erase_if(ranges, [&](const core::RangeRef& r) {
     return std::any_of(cut.begin(), cut.end(), [&](const core::RangeRef& c) { return intersects(r, c); });

@@ -54,7 +54,7 @@ void autofit_row_height(model::Workbook& wb, std::uint64_t s, std::uint32_t r) {
   if (!affects) {
     if (rec == sheet.rows.end() || !rec->second.size) return;
     model::Sheet& w = model::sheet_make_mut(wb.sheets[s]);
-    auto it = w.rows.find(r);
+    auto it = w.rows.mut().find(r);
     it->second.size.reset();
     if (record_is_bare(it->second)) w.rows.erase(it);
     return;

@@ -71,17 +71,18 @@ void StyleIndex::reserve(std::size_t n) {
   std::size_t want = 16;
   while (want < n * 2) want *= 2;
   if (want <= slots_.size()) return;
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(want, Slot{});
+  const core::CowVec<Slot> old = std::move(slots_);
+  std::vector<Slot> fresh(want, Slot{});
   const std::size_t mask = want - 1;
   for (const Slot& s : old) {
     if (!s.id_plus_one) continue;
     // Re-placing needs only the stored hash bits' home slot; the low bits were
     // taken from the same hash, so probing from them keeps lookups consistent.
     std::size_t i = s.hash_bits & mask;
-    while (slots_[i].id_plus_one) i = (i + 1) & mask;
-    slots_[i] = s;
+    while (fresh[i].id_plus_one) i = (i + 1) & mask;
+    fresh[i] = s;
   }
+  slots_ = std::move(fresh);
 }
 
 void StyleIndex::grow() { reserve(std::max<std::size_t>(count_ + 1, slots_.size())); }
@@ -103,8 +104,9 @@ void StyleIndex::insert_or_assign(const std::vector<Style>& styles, StyleId id, 
   if ((count_ + 1) * 2 > slots_.size()) grow();
   const std::size_t mask = slots_.size() - 1;
   const auto bits = std::uint32_t(hash);
+  std::vector<Slot>& slots = slots_.mut();
   for (std::size_t i = bits & mask;; i = (i + 1) & mask) {
-    Slot& slot = slots_[i];
+    Slot& slot = slots[i];
     if (!slot.id_plus_one) {
       slot = Slot{id + 1, bits};
       ++count_;

@@ -132,20 +132,20 @@ XlsxResult<void> read_sheet_comments(const std::vector<Relationship>& rels, Xlsx
     if (r.type != "comments" || r.external) continue;
     auto tree = part_or_warn_missing(ctx, r.target);
     if (!tree) return std::unexpected(std::move(tree.error()));
-    if (*tree) read_comments_part(**tree, sheet.comments);
+    if (*tree) read_comments_part(**tree, sheet.comments.mut());
   }
   for (const Relationship& r : rels) {
     if (r.type != "threadedComment" || r.external) continue;
     auto tree = part_or_warn_missing(ctx, r.target);
     if (!tree) return std::unexpected(std::move(tree.error()));
-    if (*tree) read_threaded_comments_part(**tree, ctx.persons, sheet.comments);
+    if (*tree) read_threaded_comments_part(**tree, ctx.persons, sheet.comments.mut());
   }
   if (sheet.comments.empty()) return {};
   for (const Relationship& r : rels) {
     if (r.type != "vmlDrawing" || r.external) continue;
     // Note drawings only decide visibility: any problem with one is passed over.
     auto tree = read_part_xml(*ctx.package, r.target);
-    if (tree && *tree) mark_visible_notes(**tree, sheet.comments);
+    if (tree && *tree) mark_visible_notes(**tree, sheet.comments.mut());
   }
   return {};
 }

@@ -25,7 +25,7 @@ std::optional<core::RangeRef> intersection(const core::RangeRef& a, const core::
 }
 
 template <class V>
-void erase_keys_inside(std::map<core::CellRef, V>& map, const core::RangeRef& clip) {
+void erase_keys_inside(core::CowMap<core::CellRef, V>& map, const core::RangeRef& clip) {
   for (auto it = map.lower_bound(clip.start); it != map.end() && it->first.row <= clip.end.row;)
     it = clip.contains(it->first) ? map.erase(it) : std::next(it);
 }

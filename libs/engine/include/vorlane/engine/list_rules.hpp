@@ -56,6 +56,8 @@ void remove_cell_styles_named(std::vector<std::pair<std::string, model::Style>>&
 
 // Ranges lying wholly inside `range`; sets `removed` (never clears it) when one went.
 void remove_ranges_inside(std::vector<core::RangeRef>& ranges, const core::RangeRef& range, bool& removed);
+// The same on a shared list: copied only when something is removed.
+void remove_ranges_inside(core::CowVec<core::RangeRef>& ranges, const core::RangeRef& range, bool& removed);
 // Ranges that touch any of `cut`, removed whole (never cut down).
 void remove_ranges_intersecting(std::vector<core::RangeRef>& ranges, std::span<const core::RangeRef> cut);
 void remove_cond_formats_without_ranges(std::vector<model::CondFormat>& formats);

@@ -1,6 +1,7 @@
 #pragma once
 // Drawing objects placed on a sheet. Tables, charts, images, shapes and slicers
 // share one space of object ids.
+#include "vorlane/core/cow.hpp"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -79,7 +80,7 @@ struct Image {
   Anchor anchor{};
   std::string alt{};  // alternative text
   std::string mime{};                  // MIME type of the bytes; may be empty
-  std::vector<std::uint8_t> data{};    // the picture file's bytes
+  core::CowVec<std::uint8_t> data{};  // the picture file's bytes, shared between snapshots
 };
 
 struct Shape {

@@ -1,6 +1,7 @@
 #pragma once
 // Row and column geometry from the sparse line records: sizes, offsets, the
 // line under a distance, outline groups and rows hidden by a filter.
+#include "vorlane/core/cow.hpp"
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -24,7 +25,8 @@ struct LineInfo {
   friend bool operator==(const LineInfo&, const LineInfo&) = default;
 };
 
-using LineMap = std::map<std::uint32_t, LineInfo>;
+// Shared between snapshots: files often give every row its own height.
+using LineMap = core::CowMap<std::uint32_t, LineInfo>;
 
 // Sizes from files or parameters must be finite and not negative: a bad one
 // would corrupt every offset after it.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "vorlane/core/cow.hpp"
 #include "vorlane/core/rc.hpp"
 #include "vorlane/core/refs.hpp"
 #include "vorlane/core/value.hpp"
@@ -35,12 +36,12 @@ struct Sheet {
   // Persistent fields, in the order of the workbook file.
   std::string name;
   CellStore cells;
-  std::map<core::CellRef, CellPictureRc> cell_pictures;
+  core::CowMap<core::CellRef, CellPictureRc> cell_pictures;
   LineMap cols;
   LineMap rows;
   float default_col_width = 64;   // pixels
   float default_row_height = 20;  // pixels (15 points)
-  std::vector<core::RangeRef> merges;
+  core::CowVec<core::RangeRef> merges;
   std::optional<std::pair<std::uint32_t, std::uint32_t>> freeze;  // rows above, columns left of the split
   std::optional<Color> tab_color;
   SheetVisibility visibility = SheetVisibility::Visible;
@@ -54,10 +55,10 @@ struct Sheet {
   std::vector<Validation> validations;
   std::vector<Table> tables;
   std::optional<AutoFilter> autofilter;
-  std::map<core::CellRef, Comment> comments;
-  std::map<core::CellRef, Hyperlink> hyperlinks;
+  core::CowMap<core::CellRef, Comment> comments;
+  core::CowMap<core::CellRef, Hyperlink> hyperlinks;
   std::vector<Chart> charts;
-  std::vector<Image> images;
+  core::CowVec<Image> images;
   std::vector<Shape> shapes;
   std::vector<Sparkline> sparklines;
   std::vector<Slicer> slicers;
@@ -70,8 +71,8 @@ struct Sheet {
   SheetViewMode view = SheetViewMode::Normal;
 
   // Run time only: never written, never compared.
-  std::map<core::CellRef, core::Value> spilled_values;  // elements of spilled arrays other than the anchor's
-  std::map<core::CellRef, core::RangeRef> spill_ranges;  // anchor -> the area its array covers
+  core::CowMap<core::CellRef, core::Value> spilled_values;  // elements of spilled arrays other than the anchor's
+  core::CowMap<core::CellRef, core::RangeRef> spill_ranges;  // anchor -> the area its array covers
   PassthroughRc passthrough;                             // empty handle: none
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // Cell formatting: colours, fonts, fills, borders, alignment, the workbook's
 // style table with interning, the theme and the tint rule.
+#include "vorlane/core/cow.hpp"
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -138,13 +139,14 @@ class StyleIndex {
     std::uint32_t id_plus_one = 0;  // 0: free
     std::uint32_t hash_bits = 0;
   };
-  std::vector<Slot> slots_;  // power-of-two size
+  core::CowVec<Slot> slots_;  // power-of-two size; shared between snapshots
   std::size_t count_ = 0;
   void grow();
 };
 
+// Both parts are shared between workbook snapshots until one of them changes.
 struct StyleTable {
-  std::vector<Style> styles;  // position = style id
+  core::CowVec<Style> styles;  // position = style id
   StyleIndex index;           // derived; may be empty while styles is not
 };
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "vorlane/core/cow.hpp"
 #include "vorlane/core/password_hash.hpp"
 #include "vorlane/core/rc.hpp"
 #include "vorlane/model/passthrough.hpp"
@@ -62,7 +63,7 @@ struct Workbook {
   std::optional<core::PasswordHash> structure_password;
   std::vector<std::vector<std::string>> custom_lists;
   std::vector<std::pair<std::string, Style>> cell_styles;
-  std::optional<std::vector<std::uint8_t>> vba_project;  // carried unchanged, never run
+  std::optional<core::CowVec<std::uint8_t>> vba_project;  // carried unchanged, never run
   std::optional<std::uint8_t> csv_delimiter;              // none: ","
   // Memory only.
   std::optional<std::filesystem::path> source_path;
