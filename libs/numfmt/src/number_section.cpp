@@ -304,7 +304,8 @@ SectionText render_number_section(const FormatSection& s, double x) {
       const std::size_t m = int_ph.size();
       const std::int64_t a = static_cast<std::int64_t>(std::max<std::size_t>(m, 1));
       if (!rec) {
-        parts.integer.assign(m, '0');
+        // One zero, placed like any digit: "##0.0E+0" shows 0 as 0.0E+0, not 000.0E+0.
+        parts.integer.assign(std::min<std::size_t>(m, 1), '0');
         parts.fraction.assign(f, '0');
       } else {
         const std::int64_t e = rec->exponent;
