@@ -586,6 +586,115 @@ WORKBOOKS = {
 }
 
 
+# ---------------------------------------------------------------- shown texts
+
+# Number-format codes, each applied to every value of SHOWN_VALUES. The workbook is
+# written here as a bare package, then saved again by LibreOffice, whose comma-
+# separated text of the cells "as shown" is the reference for the tests.
+SHOWN_FORMATS = [
+    "General", "0", "0.00", "#,##0", "#,##0.00", "0%", "0.00%", "0.00E+00", "##0.0E+0", "# ?/?", "# ??/??",
+    "$#,##0.00", "$#,##0.00;($#,##0.00)", "#,##0.00;[Red]-#,##0.00", "0.0;-0.0;\"zero\";\"text: \"@",
+    "yyyy-mm-dd", "d/m/yyyy", "mmm d, yyyy", "dddd", "mmmm yyyy", "h:mm", "h:mm:ss AM/PM", "[h]:mm:ss",
+    "yyyy-mm-dd hh:mm", "mm:ss.0", "@", "\"(\"0\")\"", "000000", "#,##0,", "0.0,,\"M\"", "[<0]\"neg\";0.00",
+    "#.##", "?.??", "0.00_);(0.00)", "\\$0", "#,##0.000",
+]
+SHOWN_VALUES = [0, 1234.5678, -0.5, 45352.75, 1e-7, 123456789012.0, 0.333333333333333, -98765.4321, "abc"]
+
+
+def shown_package():
+    import zipfile
+    fmts = "".join('<numFmt numFmtId="%d" formatCode=%s/>' % (164 + i, quoteattr(code))
+                   for i, code in enumerate(SHOWN_FORMATS))
+    xfs = '<xf numFmtId="0" fontId="0" fillId="0" borderId="0"/>' + "".join(
+        '<xf numFmtId="%d" fontId="0" fillId="0" borderId="0" applyNumberFormat="1"/>' % (164 + i)
+        for i in range(len(SHOWN_FORMATS)))
+    styles = ('<?xml version="1.0" encoding="UTF-8"?><styleSheet xmlns="http://schemas.openxmlformats.org/'
+              'spreadsheetml/2006/main"><numFmts count="%d">%s</numFmts><fonts count="1"><font><sz val="11"/>'
+              '<name val="Calibri"/></font></fonts><fills count="1"><fill><patternFill patternType="none"/></fill>'
+              '</fills><borders count="1"><border/></borders><cellStyleXfs count="1"><xf numFmtId="0" fontId="0" '
+              'fillId="0" borderId="0"/></cellStyleXfs><cellXfs count="%d">%s</cellXfs></styleSheet>'
+              % (len(SHOWN_FORMATS), fmts, len(SHOWN_FORMATS) + 1, xfs))
+    rows = []
+    for i, code in enumerate(SHOWN_FORMATS):
+        r = i + 1
+        cells = ['<c r="A%d" t="inlineStr"><is><t>%s</t></is></c>' % (r, escape(code))]
+        for j, v in enumerate(SHOWN_VALUES):
+            ref = "%s%d" % (chr(ord("B") + j), r)
+            if isinstance(v, str):
+                cells.append('<c r="%s" s="%d" t="inlineStr"><is><t>%s</t></is></c>' % (ref, i + 1, escape(v)))
+            else:
+                cells.append('<c r="%s" s="%d"><v>%r</v></c>' % (ref, i + 1, v))
+        rows.append('<row r="%d">%s</row>' % (r, "".join(cells)))
+    sheet = ('<?xml version="1.0" encoding="UTF-8"?><worksheet xmlns="http://schemas.openxmlformats.org/'
+             'spreadsheetml/2006/main"><cols><col min="2" max="10" width="24" customWidth="1"/></cols>'
+             '<sheetData>%s</sheetData></worksheet>' % "".join(rows))
+    parts = {
+        "[Content_Types].xml": '<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.'
+        'org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-'
+        'package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName='
+        '"/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+'
+        'xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-'
+        'officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/styles.xml" ContentType="application'
+        '/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>',
+        "_rels/.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.'
+        'org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/'
+        'officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>',
+        "xl/workbook.xml": '<?xml version="1.0" encoding="UTF-8"?><workbook xmlns="http://schemas.openxmlformats.'
+        'org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">'
+        '<sheets><sheet name="Shown" sheetId="1" r:id="rId1"/></sheets></workbook>',
+        "xl/_rels/workbook.xml.rels": '<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.'
+        'openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.'
+        'org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" '
+        'Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>'
+        '</Relationships>',
+        "xl/worksheets/sheet1.xml": sheet,
+        "xl/styles.xml": styles,
+    }
+    return parts
+
+
+def write_package(path, parts):
+    import zipfile
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts.items():
+            z.writestr(name, text)
+
+
+# Sheets whose cells the tests compare as shown: (workbook path from this folder, sheets).
+# Sheets with formulas whose results differ from LibreOffice's on purpose are left out.
+SHOWN_SHEETS = [
+    ("shown.xlsx", ["Shown"]),
+    ("refs.xlsx", ["Data", "Other"]),
+    ("text_dates_lookup.xlsx", ["Lookup"]),
+    ("stats_finance.xlsx", ["Data"]),
+    ("arrays.xlsx", ["Data"]),
+    ("edges.xlsx", ["Data"]),
+    ("../../../../xlsx/tests/data/lo_basic.xlsx", ["Values", "My Sheet", "Hidden"]),
+    ("../../../../xlsx/tests/data/lo_1904.xlsx", None),
+    ("../../../../xlsx/tests/data/lo_objects.xlsx", None),
+    ("../../../../xlsx/tests/data/lo_rules.xlsx", None),
+]
+
+
+def write_shown_csv(soffice, profile, tmp):
+    out = os.path.join(HERE, "csv")
+    os.makedirs(out, exist_ok=True)
+    for rel, sheets in SHOWN_SHEETS:
+        src = os.path.normpath(os.path.join(HERE, rel))
+        stem = os.path.splitext(os.path.basename(src))[0]
+        work = os.path.join(tmp, "csv-" + stem)
+        os.makedirs(work, exist_ok=True)
+        # Comma, double quote, UTF-8, cells as shown, every sheet into its own file.
+        subprocess.run([soffice, "-env:UserInstallation=file://" + profile, "--headless", "--convert-to",
+                        "csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,true,false,false,-1",
+                        "--outdir", work, src], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for name in sorted(os.listdir(work)):
+            sheet = name[len(stem) + 1:-len(".csv")]
+            if sheets is None or sheet in sheets:
+                shutil.copy(os.path.join(work, name), os.path.join(out, name))
+                print("wrote", os.path.join(out, name))
+
+
 def main():
     soffice = shutil.which("libreoffice") or shutil.which("soffice")
     if not soffice:
@@ -601,6 +710,14 @@ def main():
                             "--headless", "--convert-to", "xlsx", "--outdir", HERE, fods],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             print("wrote", os.path.join(HERE, stem + ".xlsx"))
+        bare = os.path.join(tmp, "bare")
+        os.makedirs(bare, exist_ok=True)
+        write_package(os.path.join(bare, "shown.xlsx"), shown_package())
+        subprocess.run([soffice, "-env:UserInstallation=file://" + os.path.join(tmp, "profile"), "--headless",
+                        "--convert-to", "xlsx", "--outdir", HERE, os.path.join(bare, "shown.xlsx")],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        print("wrote", os.path.join(HERE, "shown.xlsx"))
+        write_shown_csv(soffice, os.path.join(tmp, "profile"), tmp)
 
 
 if __name__ == "__main__":
