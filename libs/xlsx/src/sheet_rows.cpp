@@ -106,8 +106,8 @@ Value read_value(XlsxReadContext& ctx, const XmlElement& c) {
 }
 
 // The formula of a cell's `f` element, or an empty handle.
-model::FormulaRc read_formula(XlsxReadContext& ctx, RowReadState& state, const XmlElement& f, std::uint32_t row,
-                              std::uint32_t col) {
+model::FormulaRc read_formula(XlsxReadContext& ctx, RowReadState& state, const XmlElement& c, const XmlElement& f,
+                              std::uint32_t row, std::uint32_t col) {
   const std::string_view kind = xml_attr(f, "t").value_or("normal");
   if (kind == "array") {
     if (f.text.empty()) return {};
@@ -117,7 +117,8 @@ model::FormulaRc read_formula(XlsxReadContext& ctx, RowReadState& state, const X
       if (auto r = core::parse_range_a1(*ref)) range = *r;
     if (range.cell_count() > 1) state.array_ranges.add(range);
     // A dynamic-array formula spills by itself; only a classic one keeps its range.
-    if (!xml_attr(f, "cm")) formula.array = range;
+    // Its mark is the cell's metadata index, `cm` on the cell (also taken on `f`).
+    if (!xml_attr(c, "cm") && !xml_attr(f, "cm")) formula.array = range;
     return core::make_rc<model::Formula>(std::move(formula));
   }
   if (kind == "shared") {
@@ -267,7 +268,7 @@ void read_sheet_row(XlsxReadContext& ctx, model::Sheet& sheet, RowReadState& sta
         break;
     }
 
-    if (const XmlElement* f = first_child(c, "f")) cell.formula = read_formula(ctx, state, *f, r, col);
+    if (const XmlElement* f = first_child(c, "f")) cell.formula = read_formula(ctx, state, c, *f, r, col);
     // Cached results that array and spilled formulas left in their other cells are computed again.
     if (!cell.formula && !state.array_ranges.ranges().empty() && state.array_ranges.covers_member(r, col))
       cell.value = Value();

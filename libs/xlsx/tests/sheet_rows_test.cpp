@@ -221,7 +221,9 @@ TEST(SheetRows, ArrayFormulasAndTheirCells) {
          R"(<row r="2"><c r="A2"><v>3</v></c><c r="B2"><f>7</f><v>4</v></c><c r="C2"><v>5</v></c></row>)"
          R"(<row r="4"><c r="A4"><f t="array" ref="A4:A5" cm="1">SEQUENCE(2)</f><v>1</v></c></row>)"
          R"(<row r="5"><c r="A5"><v>2</v></c></row>)"
-         R"(<row r="6"><c r="A6"><f t="array" ref="bad">1+1</f><v>2</v></c><c r="B6"><f t="array"></f><v>2</v></c></row>)");
+         R"(<row r="6"><c r="A6"><f t="array" ref="bad">1+1</f><v>2</v></c><c r="B6"><f t="array"></f><v>2</v></c></row>)"
+         R"(<row r="8"><c r="A8" cm="1"><f t="array" ref="A8:A9">SEQUENCE(2)</f><v>1</v></c><c r="B8" cm="1">)"
+         R"(<f t="array" ref="B8">SUM(A8:A9*2)</f><v>6</v></c></row><row r="9"><c r="A9"><v>2</v></c></row>)");
   ASSERT_TRUE(h.at("A1") && h.at("A1")->formula);
   EXPECT_EQ(h.at("A1")->formula->array, core::parse_range_a1("A1:B2"));
   EXPECT_EQ(h.value("A1"), Value::number(1));
@@ -240,7 +242,12 @@ TEST(SheetRows, ArrayFormulasAndTheirCells) {
   // An unreadable ref makes the array the cell itself; empty text makes no formula.
   EXPECT_EQ(h.at("A6")->formula->array, core::parse_range_a1("A6"));
   EXPECT_FALSE(h.at("B6")->formula);
-  EXPECT_EQ(h.state.array_ranges.ranges().size(), 2u);
+  // The mark as other programs write it, on the cell: dynamic arrays, one cell or more.
+  ASSERT_TRUE(h.at("A8") && h.at("A8")->formula && h.at("B8") && h.at("B8")->formula);
+  EXPECT_FALSE(h.at("A8")->formula->array);
+  EXPECT_FALSE(h.at("B8")->formula->array);
+  EXPECT_EQ(h.at("A9"), nullptr);
+  EXPECT_EQ(h.state.array_ranges.ranges().size(), 3u);
 }
 
 TEST(SheetRows, ArrayRangeIndex) {
