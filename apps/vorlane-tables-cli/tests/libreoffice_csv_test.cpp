@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <set>
 #include <vector>
 
@@ -130,4 +131,37 @@ TEST(CliConvertCsv, CellsAsShownMatchLibreOffice) {
     EXPECT_TRUE(used.contains(std::string(k.csv) + " " + cell_name(k.r1, k.c1)))
         << k.csv << " " << cell_name(k.r1, k.c1) << " agrees now (" << k.reason << ")";
   fs::remove_all(out_dir);
+}
+
+// The workbooks saved by convert, read by LibreOffice: it shows the same cells as in the originals.
+TEST(CliConvertCsv, LibreOfficeShowsTheSameCellsInTheSavedWorkbooks) {
+  if (std::system("command -v libreoffice >/dev/null 2>&1") != 0) GTEST_SKIP() << "LibreOffice is not installed";
+  const fs::path dir = fs::temp_directory_path() / ("vorlane-cli-lo-saved-" + std::to_string(::getpid()));
+  fs::create_directories(dir / "xlsx");
+  std::set<std::string> stems;
+  for (const auto& e : fs::directory_iterator(kCsvDir)) {
+    const std::string name = e.path().stem().string();
+    stems.insert(name.substr(0, name.find('-')));
+  }
+  std::string inputs;
+  for (const std::string& stem : stems) {
+    const fs::path out = dir / "xlsx" / (stem + ".xlsx");
+    ASSERT_EQ(run_cli({"convert", source_workbook(stem).string(), out.string()}).status, 0) << stem;
+    inputs += " '" + out.string() + "'";
+  }
+  // Comma, double quote, UTF-8, English, cells as shown, every sheet into its own file.
+  const std::string cmd = "timeout 300 libreoffice -env:UserInstallation=file://" + (dir / "profile").string() +
+                          " --headless --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76,1,,1033,false,true,"
+                          "true,false,false,-1' --outdir '" + (dir / "csv").string() + "'" + inputs +
+                          " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  int compared = 0;
+  for (const auto& e : fs::directory_iterator(kCsvDir)) {
+    const fs::path shown = dir / "csv" / e.path().filename();
+    ASSERT_TRUE(fs::exists(shown)) << shown;
+    EXPECT_EQ(slurp(shown), slurp(e.path())) << e.path().filename();
+    ++compared;
+  }
+  EXPECT_GE(compared, 10);
+  fs::remove_all(dir);
 }
