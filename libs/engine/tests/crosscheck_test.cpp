@@ -116,6 +116,12 @@ const std::vector<ExpectedDifference>& expected_differences() {
       {"edges.xlsx", {"HOUR(0.99999999)", "MINUTE(\"12:59:59.9999\")"},
        "time parts round to the nearest second and do not carry into the next day"},
       {"edges.xlsx", {"CELL(\"address\",Data!B3)"}, "the address is given without its sheet"},
+      {"lookup_info.xlsx", {"DGET(Db!A1:E7,\"Yield\",Db!A13:B14)"}, "more than one matching record is #NUM!"},
+      {"lookup_info.xlsx", {"FORMULATEXT(B1)"}, "LibreOffice writes the formula in its own syntax"},
+      {"lookup_info.xlsx", {"INDEX(Db!A2:A7,0)"}, "an array result spills, and is blocked by the formulas below it"},
+      {"lookup_info.xlsx", {"LOOKUP(\"Pear\",Db!A2:A7,Db!E2:E7)"},
+       "on unsorted data the binary search lands where its own steps lead"},
+      {"dates1904.xlsx", {"DATE(1903,12,31)"}, "a date before the 1904 system's first day is #NUM!"},
   };
   return kTable;
 }
@@ -212,14 +218,15 @@ TEST_P(CrossCheck, EveryFormulaGivesLibreOfficesResult) {
     ADD_FAILURE() << file << " " << m.cell << " =" << m.formula << ": LibreOffice " << m.cached << ", ours "
                   << m.ours;
   }
-  EXPECT_GT(formulas, 50u) << file;
+  EXPECT_GT(formulas, 25u) << file;
   // A listed difference that no longer differs is stale.
   for (const auto& [formula, reason] : expected)
     EXPECT_TRUE(seen.contains(formula)) << file << " =" << formula << " agrees now (" << reason << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(LibreOfficeWorkbooks, CrossCheck,
-                         testing::Values("refs.xlsx", "text_dates_lookup.xlsx", "stats_finance.xlsx", "arrays.xlsx", "edges.xlsx"),
+                         testing::Values("refs.xlsx", "text_dates_lookup.xlsx", "stats_finance.xlsx", "arrays.xlsx", "edges.xlsx", "lookup_info.xlsx",
+                                         "dates1904.xlsx"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));

@@ -58,7 +58,7 @@ HYPGEOM.DIST IFNA IFS ISFORMULA ISOWEEKNUM LOGNORM.DIST LOGNORM.INV MAXIFS MINIF
 NEGBINOM.DIST NORM.DIST NORM.INV NORM.S.DIST NORM.S.INV NUMBERVALUE PDURATION
 PERCENTILE.EXC PERCENTILE.INC PERCENTRANK.EXC PERCENTRANK.INC PERMUTATIONA PHI POISSON.DIST QUARTILE.EXC
 QUARTILE.INC RANK.AVG RANK.EQ RRI SKEW.P STDEV.P STDEV.S SWITCH T.DIST T.DIST.2T T.DIST.RT T.INV T.INV.2T
-T.TEST TEXTJOIN UNICHAR UNICODE VAR.P VAR.S WEIBULL.DIST XOR Z.TEST MUNIT
+T.TEST TEXTJOIN UNICHAR UNICODE VAR.P VAR.S WEIBULL.DIST XOR Z.TEST MUNIT FORMULATEXT SHEET SHEETS
 """.split()
 NEWER_RE = re.compile(r"(?<![\w.])(%s)\(" % "|".join(re.escape(n) for n in
                                                  sorted(NEWER_FUNCTIONS, key=len, reverse=True)))
@@ -152,7 +152,7 @@ def formula_sheet(name, formulas):
     return Sheet(name, rows)
 
 
-def document(sheets, names):
+def document(sheets, names, null_date=None):
     out = ["""<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -168,7 +168,9 @@ def document(sheets, names):
            # texts compared without case, whole cells matched.
            '  <table:calculation-settings table:case-sensitive="false" table:use-regular-expressions="false"'
            ' table:use-wildcards="true" table:search-criteria-must-apply-to-whole-cell="true"'
-           ' table:automatic-find-labels="false"/>']
+           ' table:automatic-find-labels="false"%s' % (
+               '/>' if not null_date else
+               '><table:null-date table:date-value="%s"/></table:calculation-settings>' % null_date)]
     for sh in sheets:
         out.append('  <table:table table:name=%s>' % quoteattr(sh.name))
         out.append('   <table:table-column table:number-columns-repeated="12"/>')
@@ -577,12 +579,79 @@ def edges_workbook():
     return [data, calc], []
 
 
+def lookup_info_workbook():
+    db = Sheet("Db", [
+        ["Tree", "Height", "Age", "Yield", "Profit"],
+        ["Apple", 18, 20, 14, 105],
+        ["Pear", 12, 12, 10, 96],
+        ["Cherry", 13, 14, 9, 105],
+        ["Apple", 14, 15, 10, 75],
+        ["Pear", 9, 8, 8, 76.8],
+        ["Apple", 8, 9, 6, 45],
+        [],
+        ["Tree", "Height", "Height"],
+        ["Apple", ">10", "<16"],
+        ["Pear"],
+        [],
+        ["Tree", "Age"],
+        ["A*", ">=10"],
+    ])
+    calc = formula_sheet("Calc", [
+        # database functions over the criteria blocks
+        "DSUM(Db!A1:E7,\"Profit\",Db!A9:C11)", "DCOUNT(Db!A1:E7,\"Age\",Db!A9:C11)", "DCOUNTA(Db!A1:E7,1,Db!A13:B14)",
+        "DAVERAGE(Db!A1:E7,5,Db!A13:B14)", "DMAX(Db!A1:E7,\"Yield\",Db!A9:C11)", "DMIN(Db!A1:E7,\"Yield\",Db!A9:C11)",
+        "DPRODUCT(Db!A1:E7,\"Yield\",Db!A13:B14)", "DSTDEV(Db!A1:E7,\"Yield\",Db!A9:A11)",
+        "DSTDEVP(Db!A1:E7,\"Yield\",Db!A9:A11)", "DVAR(Db!A1:E7,\"Yield\",Db!A9:A11)", "DVARP(Db!A1:E7,\"Yield\",Db!A9:A11)",
+        "DGET(Db!A1:E7,\"Yield\",Db!A13:B14)", "DSUM(Db!A1:E7,\"Profit\",Db!A1:A2)", "DCOUNT(Db!A1:E7,,Db!A9:C10)",
+        "DSUM(Db!A1:E7,\"nothing\",Db!A9:C11)",
+        # information and reference
+        "ISREF(Db!A1:B2)", "ISREF(1)", "ISFORMULA(B1)", "FORMULATEXT(B1)", "FORMULATEXT(Db!A1)", "SHEET()",
+        "SHEETS()", "SHEET(Db!A1)", "AREAS((Db!A1:B2,Db!C3))", "N(Db!B2)", "N(TRUE)", "NA()=NA()", "ISBLANK(Db!A8)",
+        "ISTEXT(Db!A8)", "COUNTBLANK(Db!A7:E9)", "ROWS(Db!A1:E7)*COLUMNS(Db!A1:E7)", "INFO(\"numfile\")",
+        # lookups over the table
+        "VLOOKUP(\"Pear\",Db!A2:E7,5,FALSE)", "VLOOKUP(\"Apple\",Db!A2:E7,2,FALSE)", "HLOOKUP(\"Age\",Db!A1:E7,4,FALSE)",
+        "HLOOKUP(\"Yield\",Db!A1:E7,7)", "MATCH(105,Db!E2:E7,0)", "MATCH(9,Db!C2:C7)", "INDEX(Db!A1:E7,MATCH(MAX(Db!E2:E7),Db!E2:E7,0)+1,1)",
+        "INDEX((Db!A1:B3,Db!D1:E3),2,2,2)", "INDEX(Db!A2:A7,0)", "OFFSET(Db!A1,3,4,1,1)", "SUM(OFFSET(Db!B1,1,0,COUNTA(Db!A2:A7)))",
+        "LOOKUP(\"Pear\",Db!A2:A7,Db!E2:E7)", "CHOOSE(MATCH(\"Pear\",Db!A2:A7,0),\"x\",\"y\",\"z\")",
+        "SUMPRODUCT((Db!A2:A7=\"Apple\")*(Db!B2:B7>10)*Db!E2:E7)", "SUMIFS(Db!E2:E7,Db!A2:A7,\"Apple\",Db!B2:B7,\">10\")",
+        "AVERAGEIFS(Db!D2:D7,Db!A2:A7,\"<>Apple\")", "COUNTIFS(Db!A2:A7,\"*e*\",Db!C2:C7,\"<15\")",
+        "INDIRECT(ADDRESS(3,2,1,TRUE,\"Db\"))", "INDIRECT(\"'Db'!E\"&ROWS(Db!A1:A4))",
+        # text built from the table
+        "Db!A2&\" is \"&Db!B2&\" m\"", "TEXT(Db!E6,\"0.00\")", "UPPER(LEFT(Db!A4,3))&\"-\"&Db!C4",
+        "REPT(\"*\",Db!D7)", "LEN(Db!A2&Db!A3&Db!A4)", "SUBSTITUTE(Db!A2,\"p\",\"P\")", "TRIM(\" \"&Db!A3&\" \")",
+        "FIND(\"e\",Db!A4)", "PROPER(LOWER(Db!A4))", "T(Db!A2)&T(Db!B2)", "VALUE(TEXT(Db!E6,\"0.0\"))*2",
+    ])
+    return [db, calc], []
+
+
+def dates1904_workbook():
+    data = Sheet("Dates", [
+        ["when", "n"],
+        [D("1904-01-01"), 0],
+        [D("2024-02-29"), 1],
+        [D("1999-12-31"), 2],
+        [N(1.5, "time"), 3],
+    ])
+    calc = formula_sheet("Calc", [
+        "Dates!A2", "Dates!A3", "DATE(2024,2,29)", "DATE(1904,1,1)", "DATE(1903,12,31)", "YEAR(Dates!A3)",
+        "MONTH(Dates!A4)", "DAY(0)", "WEEKDAY(Dates!A3)", "Dates!A3-Dates!A4", "EDATE(Dates!A3,12)",
+        "EOMONTH(Dates!A4,2)", "DATEVALUE(\"2024-02-29\")", "TEXT(Dates!A3,\"yyyy-mm-dd\")", "TEXT(0,\"yyyy-mm-dd\")",
+        "DAYS360(Dates!A4,Dates!A3)", "YEARFRAC(Dates!A4,Dates!A3,1)", "NETWORKDAYS(Dates!A4,Dates!A3)",
+        "WORKDAY(Dates!A3,5)", "DATEDIF(Dates!A4,Dates!A3,\"m\")", "ISOWEEKNUM(Dates!A3)", "WEEKNUM(Dates!A3)",
+        "HOUR(Dates!A5)", "INT(Dates!A5)", "YEAR(Dates!A5)", "COUNTIF(Dates!A2:A5,\">\"&DATE(2000,1,1))",
+        "SUMIF(Dates!A2:A5,\"<2000-01-01\",Dates!B2:B5)", "TIME(12,0,0)+Dates!A3", "DATE(2024,1,1)-DATE(1904,1,1)",
+    ])
+    return [data, calc], [], "1904-01-01"
+
+
 WORKBOOKS = {
     "refs": refs_workbook,
     "text_dates_lookup": text_dates_lookup_workbook,
     "stats_finance": stats_finance_workbook,
     "arrays": arrays_workbook,
     "edges": edges_workbook,
+    "lookup_info": lookup_info_workbook,
+    "dates1904": dates1904_workbook,
 }
 
 
@@ -669,6 +738,8 @@ SHOWN_SHEETS = [
     ("stats_finance.xlsx", ["Data"]),
     ("arrays.xlsx", ["Data"]),
     ("edges.xlsx", ["Data"]),
+    ("lookup_info.xlsx", ["Db"]),
+    ("dates1904.xlsx", ["Dates"]),
     ("../../../../xlsx/tests/data/lo_basic.xlsx", ["Values", "My Sheet", "Hidden"]),
     ("../../../../xlsx/tests/data/lo_1904.xlsx", None),
     ("../../../../xlsx/tests/data/lo_objects.xlsx", None),
@@ -702,10 +773,12 @@ def main():
     keep = "--keep-fods" in sys.argv
     with tempfile.TemporaryDirectory() as tmp:
         for stem, build in WORKBOOKS.items():
-            sheets, names = build()
+            built = build()
+            sheets, names = built[0], built[1]
+            null_date = built[2] if len(built) > 2 else None
             fods = os.path.join(tmp if not keep else HERE, stem + ".fods")
             with open(fods, "w", encoding="utf-8") as f:
-                f.write(document(sheets, names))
+                f.write(document(sheets, names, null_date))
             subprocess.run([soffice, "-env:UserInstallation=file://" + os.path.join(tmp, "profile"),
                             "--headless", "--convert-to", "xlsx", "--outdir", HERE, fods],
                            check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
