@@ -59,14 +59,18 @@ NEGBINOM.DIST NORM.DIST NORM.INV NORM.S.DIST NORM.S.INV NUMBERVALUE PDURATION
 PERCENTILE.EXC PERCENTILE.INC PERCENTRANK.EXC PERCENTRANK.INC PERMUTATIONA PHI POISSON.DIST QUARTILE.EXC
 QUARTILE.INC RANK.AVG RANK.EQ RRI SKEW.P STDEV.P STDEV.S SWITCH T.DIST T.DIST.2T T.DIST.RT T.INV T.INV.2T
 T.TEST TEXTJOIN UNICHAR UNICODE VAR.P VAR.S WEIBULL.DIST XOR Z.TEST MUNIT FORMULATEXT SHEET SHEETS
+MODE.MULT
 """.split()
 NEWER_RE = re.compile(r"(?<![\w.])(%s)\(" % "|".join(re.escape(n) for n in
                                                  sorted(NEWER_FUNCTIONS, key=len, reverse=True)))
 
 
 def excel_syntax(text):
-    # TRUE and FALSE as functions: LibreOffice reads the bare words as the numbers 1 and 0.
-    text = re.sub(r"(?<![\w.\"])(TRUE|FALSE)(?![\w(\"])", r"\1()", text)
+    # TRUE and FALSE as functions: LibreOffice reads the bare words as the numbers 1 and 0
+    # (array constants, which cannot hold calls, keep the words).
+    parts = re.split(r"(\{[^}]*\})", text)
+    text = "".join(p if p.startswith("{") else
+                   re.sub(r"(?<![\w.\"])(TRUE|FALSE)(?![\w(\"])", r"\1()", p) for p in parts)
     return NEWER_RE.sub(r"_xlfn.\1(", text)
 
 
@@ -489,7 +493,31 @@ def arrays_workbook():
         [F("F6"), F("A5+1"), F("B5*F6"), F("C5+Data!B2"), F("E6"), F("1")],
         [F("SUM(A1:F1)"), F("A6"), F("MAX(A3:F4)"), F("COUNT(A3:F4)"), F("MIN(A5:F5)"), F("A5+10")],
     ])
-    return [data, arr, chains], []
+    more = formula_sheet("More", [
+        F("LINEST(Data!C2:C3,Data!B2:B3,TRUE,TRUE)", array=(5, 2)),
+        F("LINEST({1;3;2;5;4},{1;2;3;4;5},TRUE,TRUE)", array=(5, 2)),
+        F("LOGEST({2;4;9;15;33},{1;2;3;4;5})", array=(1, 2)),
+        F("TREND({1;3;2;5;4},{1;2;3;4;5},{6;7})", array=(2, 1)),
+        F("GROWTH({2;4;9;15;33},{1;2;3;4;5},{6;7})", array=(2, 1)),
+        F("FREQUENCY({1,5,3,8,2,9,4},{6,2,4})", array=(4, 1)),
+        F("MMULT({1,2,3},{1;2})", array=(1, 1)),
+        F("MINVERSE({1,2;2,4})", array=(2, 2)),
+        F("TRANSPOSE({1,2;3,4;5,6})", array=(2, 3)),
+        F("SMALL(IF(Data!B2:B6>1,Data!B2:B6),{1,2})", array=(1, 2)),
+        F("SUM(COUNTIF(Data!D2:D6,{\"x\",\"z\"}))", array=(1, 1)),
+        F("IFERROR(1/(Data!B2:B6-3),\"inf\")", array=(5, 1)),
+        F("TEXT(Data!B2:B4,\"0.0\")", array=(3, 1)),
+        F("{1,\"a\";TRUE,#N/A}", array=(2, 2)),
+        F("Data!B2:B6=Data!B2:B6", array=(1, 1)),
+        F("MODE.MULT({1,2,2,3,3,4})", array=(2, 1)),
+        F("LEN({\"a\",\"bb\";\"ccc\",\"\"})", array=(2, 2)),
+        F("INDEX(Data!A2:D6,{1,2},{1,4})", array=(1, 2)),
+        F("Data!C2:C6/Data!B2:B6", array=(5, 1)),
+        F("ROUND({1.25,-1.25,2.5},{1;0})", array=(2, 3)),
+        "SUMPRODUCT({1,2,3},{1,2})", "SUMPRODUCT(Data!B2:B6,Data!C2:C6)", "MMULT({1,2},{1,2})",
+        "SUM(SMALL(Data!B2:B6,{1,2,3}))", "SUMPRODUCT(COUNTIF(Data!D2:D6,Data!D2:D6))", "MAX(LEN(Data!A2:A6&Data!D2:D6))",
+    ])
+    return [data, arr, chains, more], []
 
 
 def edges_workbook():
