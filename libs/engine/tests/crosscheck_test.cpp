@@ -129,6 +129,27 @@ const std::vector<ExpectedDifference>& expected_differences() {
       {"lookup_info.xlsx", {"LOOKUP(\"Pear\",Db!A2:A7,Db!E2:E7)"},
        "on unsorted data the binary search lands where its own steps lead"},
       {"dates1904.xlsx", {"DATE(1903,12,31)"}, "a date before the 1904 system's first day is #NUM!"},
+      {"functions.xlsx",
+       {"PERCENTILE.EXC({1,2,3,4,5},0.9)", "STANDARDIZE(1,2,0)", "FISHER(1)", "GAMMA(0)", "COMBIN(5,6)", "FACT(171)",
+        "DEC2BIN(512)"},
+       "an argument outside the function's domain is #NUM!"},
+      {"functions.xlsx", {"CONVERT(1,\"m\",\"lbm\")"}, "units of different kinds are #N/A"},
+      {"functions.xlsx", {"FACTDOUBLE(-1)"}, "the double factorial of -1 is 1"},
+      {"functions.xlsx", {"IMPOWER(\"1+i\",2)"}, "a whole power is a repeated product, so (1+i)^2 is exactly 2i"},
+      {"functions.xlsx", {"IMTAN(\"1\")"}, "LibreOffice does not know IMTAN in this syntax"},
+      {"functions.xlsx", {"CONVERT(1,\"lbm\",\"kg\")", "CONVERT(1,\"atm\",\"Pa\")"},
+       "the defined factors: a pound is 0.45359237 kg, an atmosphere 101325 Pa"},
+      {"functions.xlsx", {"BESSELK(1.5,1)"}, "K1(1.5) is 0.2773878004568; LibreOffice's series stops at 1e-8"},
+      {"functions.xlsx",
+       {"YIELD(In!A3,In!B3,In!E3,In!G3,100,1,1)", "ACCRINTM(In!C3,In!A3,In!E3,1000,1)",
+        "INTRATE(In!A3,In!B3,990,1000,4)", "TBILLPRICE(In!A3,In!B3,0.05)", "TBILLYIELD(In!A3,In!B3,97.5)",
+        "TBILLEQ(In!A3,In!B3,0.05)"},
+       "day counts as the standard defines them: actual days for Treasury bills (183 here), the actual/actual "
+       "year of 366 days across 29 February, the European 30/360 count of 180 days"},
+      {"functions.xlsx",
+       {"ACCRINT(In!C2,In!D2,In!A2,In!E2,1000,2,0,FALSE())",
+        "ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,0)"},
+       "LibreOffice refuses these arguments (the textbook ODDFYIELD case is 0.0772455)"},
   };
   return kTable;
 }
@@ -233,7 +254,7 @@ TEST_P(CrossCheck, EveryFormulaGivesLibreOfficesResult) {
 
 INSTANTIATE_TEST_SUITE_P(LibreOfficeWorkbooks, CrossCheck,
                          testing::Values("refs.xlsx", "text_dates_lookup.xlsx", "stats_finance.xlsx", "arrays.xlsx", "edges.xlsx", "lookup_info.xlsx",
-                                         "dates1904.xlsx"),
+                                         "dates1904.xlsx", "functions.xlsx"),
                          [](const testing::TestParamInfo<const char*>& info) {
                            std::string n = info.param;
                            return n.substr(0, n.find('.'));

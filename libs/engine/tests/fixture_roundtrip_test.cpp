@@ -122,6 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kEngineData + "/crosscheck/stats_finance.xlsx", kEngineData + "/crosscheck/arrays.xlsx",
                     kEngineData + "/crosscheck/edges.xlsx", kEngineData + "/crosscheck/shown.xlsx",
                     kEngineData + "/crosscheck/lookup_info.xlsx", kEngineData + "/crosscheck/dates1904.xlsx",
+                    kEngineData + "/crosscheck/functions.xlsx",
                     kEngineData + "/roundtrip.xlsx", kXlsxData + "/lo_basic.xlsx", kXlsxData + "/lo_1904.xlsx",
                     kXlsxData + "/lo_objects.xlsx", kXlsxData + "/lo_rules.xlsx", kXlsxData + "/gnumeric_view.xlsx"),
     [](const testing::TestParamInfo<std::string>& info) {

@@ -59,7 +59,7 @@ NEGBINOM.DIST NORM.DIST NORM.INV NORM.S.DIST NORM.S.INV NUMBERVALUE PDURATION
 PERCENTILE.EXC PERCENTILE.INC PERCENTRANK.EXC PERCENTRANK.INC PERMUTATIONA PHI POISSON.DIST QUARTILE.EXC
 QUARTILE.INC RANK.AVG RANK.EQ RRI SKEW.P STDEV.P STDEV.S SWITCH T.DIST T.DIST.2T T.DIST.RT T.INV T.INV.2T
 T.TEST TEXTJOIN UNICHAR UNICODE VAR.P VAR.S WEIBULL.DIST XOR Z.TEST MUNIT FORMULATEXT SHEET SHEETS
-MODE.MULT
+MODE.MULT IMTAN ERF.PRECISE ERFC.PRECISE IMCOSH IMSINH IMSEC IMCSC IMCOT F.INV.RT
 """.split()
 NEWER_RE = re.compile(r"(?<![\w.])(%s)\(" % "|".join(re.escape(n) for n in
                                                  sorted(NEWER_FUNCTIONS, key=len, reverse=True)))
@@ -672,6 +672,69 @@ def dates1904_workbook():
     return [data, calc], [], "1904-01-01"
 
 
+def functions_workbook():
+    data = Sheet("In", [
+        ["settle", "mature", "issue", "first", "rate", "yld", "price", "n"],
+        [D("2024-02-15"), D("2034-11-15"), D("2023-11-15"), D("2024-05-15"), 0.0575, 0.065, 95.04, 10],
+        [D("2024-03-31"), D("2024-09-30"), D("2023-12-31"), D("2024-06-30"), 0.04, 0.05, 99.1, 2.5],
+        ["x", 0.5, 1.5, -2, 3, 7.5, "12", None],
+    ])
+    calc = formula_sheet("Calc", [
+        # securities and depreciation over cell inputs
+        "PRICE(In!A2,In!B2,In!E2,In!F2,100,2,0)", "PRICE(In!A2,In!B2,In!E2,In!F2,100,2,1)",
+        "PRICE(In!A2,In!B2,In!E2,In!F2,100,4,3)", "YIELD(In!A2,In!B2,In!E2,In!G2,100,2,0)",
+        "YIELD(In!A3,In!B3,In!E3,In!G3,100,1,1)", "DURATION(In!A2,In!B2,In!E2,In!F2,2,0)",
+        "MDURATION(In!A2,In!B2,In!E2,In!F2,1,4)", "ACCRINT(In!C2,In!D2,In!A2,In!E2,1000,2,0)",
+        "ACCRINT(In!C2,In!D2,In!A2,In!E2,1000,2,0,FALSE)", "ACCRINTM(In!C3,In!A3,In!E3,1000,1)",
+        "COUPDAYBS(In!A2,In!B2,2,0)", "COUPDAYS(In!A2,In!B2,2,1)", "COUPDAYSNC(In!A2,In!B2,2,3)",
+        "COUPNCD(In!A2,In!B2,4,0)", "COUPPCD(In!A3,In!B3,1,4)", "COUPNUM(In!A2,In!B2,2,0)",
+        "DISC(In!A3,In!B3,In!G3,100,2)", "PRICEDISC(In!A3,In!B3,0.05,100,3)", "YIELDDISC(In!A3,In!B3,In!G3,100,0)",
+        "PRICEMAT(In!A3,In!B3,In!C3,In!E3,In!F3,0)", "YIELDMAT(In!A3,In!B3,In!C3,In!E3,In!G3,1)",
+        "INTRATE(In!A3,In!B3,990,1000,4)", "RECEIVED(In!A3,In!B3,990,0.05,2)",
+        "TBILLPRICE(In!A3,In!B3,0.05)", "TBILLYIELD(In!A3,In!B3,97.5)", "TBILLEQ(In!A3,In!B3,0.05)",
+        "ODDLPRICE(DATE(2008,2,7),DATE(2008,6,15),DATE(2007,10,15),0.0375,0.0405,100,2,0)",
+        "ODDLYIELD(DATE(2008,4,20),DATE(2008,6,15),DATE(2007,12,24),0.0375,99.875,100,2,0)",
+        "ODDFYIELD(DATE(2008,11,11),DATE(2021,3,1),DATE(2008,10,15),DATE(2009,3,1),0.0575,84.5,100,2,0)",
+        "AMORLINC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,1)",
+        "AMORDEGRC(2400,DATE(2008,8,19),DATE(2008,12,31),300,1,0.15,1)",
+        "DB(10000,1000,5,1,7)", "DB(10000,1000,5,6,7)", "DDB(10000,1000,5,2,1.5)", "VDB(10000,1000,5,1.5,3.5)",
+        "VDB(10000,1000,5,0,5,2,FALSE)", "SYD(10000,1000,5,In!H3)", "SLN(10000,1000,In!H2)",
+        "NPER(0,-100,1000)", "NPER(0.05,-100,1000,0,1)", "PV(0.05,In!H2,-100,0,1)", "FV(0,10,-100)",
+        "RATE(In!H2,-100,800)", "IRR({-100,0,0,0,150})", "IRR({100,-50,-60})", "XIRR({-100,50,60},{45000,45100,45400})",
+        "XNPV(0.1,{-100,50,60},{45000,45100,45400})", "MIRR({-100,30,40,50},0.08,0.1)", "NPV(0,1,2,3)",
+        "PMT(In!E2/12,In!H2*12,-10000)", "IPMT(0.05,3,10,1000,0,1)", "PPMT(0.05,3,10,1000)",
+        "CUMIPMT(0.05/12,60,10000,1,12,1)", "CUMPRINC(0.05/12,60,10000,13,24,0)", "EFFECT(In!E2,12)",
+        "NOMINAL(0.06,In!H2)", "DOLLARDE(1.1,8)", "DOLLARFR(1.125,8)", "FVSCHEDULE(1000,In!B4:F4)",
+        # engineering
+        "BESSELI(1.5,1)", "BESSELK(1.5,1)", "BESSELY(2.5,0)", "BESSELJ(10,3)", "ERF(0,1.5)", "ERF.PRECISE(-0.3)",
+        "ERFC.PRECISE(1)", "GESTEP(-1)", "DELTA(0.5)", "CONVERT(1,\"lbm\",\"kg\")", "CONVERT(68,\"F\",\"C\")",
+        "CONVERT(1,\"hr\",\"sec\")", "CONVERT(2.5,\"ft\",\"m\")", "CONVERT(1,\"in\",\"ft\")",
+        "CONVERT(1,\"gal\",\"l\")", "CONVERT(100,\"km/h\",\"m/s\")", "CONVERT(1,\"kWh\",\"J\")",
+        "CONVERT(1,\"atm\",\"Pa\")", "CONVERT(1,\"mi\",\"yd\")", "CONVERT(1,\"g\",\"kg\")",
+        "CONVERT(1,\"m\",\"lbm\")", "CONVERT(0,\"C\",\"K\")", "CONVERT(1,\"mm\",\"Mm\")",
+        "DEC2BIN(-1)", "DEC2BIN(511)", "DEC2BIN(512)", "DEC2HEX(255,4)", "DEC2OCT(-8)", "HEX2BIN(\"F\",8)",
+        "HEX2OCT(\"FFFFFFFFFF\")", "OCT2BIN(\"777\")", "OCT2HEX(\"7777777777\")", "BIN2HEX(\"1111111111\")",
+        "BIN2OCT(\"101\",5)", "HEX2DEC(\"8000000000\")", "BITOR(5,8)", "BITRSHIFT(64,3)", "BITLSHIFT(1,-1)",
+        "COMPLEX(0,-1)", "COMPLEX(1.5,0,\"j\")", "IMAGINARY(\"3-4i\")", "IMREAL(\"-2.5+i\")", "IMARGUMENT(\"-1\")",
+        "IMCONJUGATE(\"3+4i\")", "IMDIV(\"1+i\",\"1-i\")", "IMSUB(\"5\",\"2i\")", "IMSUM(\"1+i\",\"2\",\"-3i\")",
+        "IMPOWER(\"1+i\",2)", "IMEXP(\"i\")", "IMLN(\"-1\")", "IMLOG10(\"100\")", "IMLOG2(\"8i\")",
+        "IMSIN(\"1+i\")", "IMCOS(\"i\")", "IMTAN(\"1\")", "IMABS(\"-5\")",
+        # statistics at the edges
+        "NORM.INV(0.5,0,1)", "NORM.S.INV(0.001)", "NORM.S.INV(0.999999)", "T.INV(0.001,2)", "T.DIST(-1,3,FALSE)",
+        "CHISQ.INV.RT(0.999,10)", "F.INV.RT(0.01,3,7)", "BETA.INV(0.999,0.5,0.5)", "GAMMA.INV(0.001,0.5,2)",
+        "LOGNORM.INV(0.9,0,0.5)", "BINOM.INV(100,0.5,0.999)", "POISSON(0,0.5,TRUE)",
+        "HYPGEOM.DIST(3,10,20,100,TRUE)", "NEGBINOM.DIST(0,1,0.5,TRUE)", "EXPONDIST(1,0.5,FALSE)",
+        "WEIBULL(1,2,3,FALSE)", "GAMMADIST(1,2,3,TRUE)", "BETADIST(0.5,2,3)", "FDIST(2,3,4)", "CHIDIST(3,2)",
+        "TINV(0.1,5)", "NORMSINV(0.3)", "LOGINV(0.5,1,1)", "CRITBINOM(10,0.5,0.9)", "CONFIDENCE(0.1,1,30)",
+        "SKEW(1,2,3,10)", "KURT(In!B4:G4)", "AVEDEV(In!B4:G4)", "STDEVA(In!A4:G4)", "VARPA(In!A4:G4)",
+        "MEDIAN(In!B4:G4)", "MODE(1,2,2,3,3)", "GEOMEAN(In!B4,In!C4,In!E4)", "HARMEAN(2,4,8)", "TRIMMEAN({1,2,3,4,100},0.4)",
+        "PERCENTILE.EXC({1,2,3,4,5},0.9)", "QUARTILE.EXC({1,2,3,4,5,6,7},1)", "RANK.AVG(2,{1,2,2,3},1)",
+        "STANDARDIZE(1,2,0)", "FISHER(1)", "FISHERINV(10)", "GAMMA(-1.5)", "GAMMA(0)", "GAMMALN(0.1)",
+        "COMBIN(5,6)", "PERMUT(5,0)", "FACT(170)", "FACT(171)", "FACTDOUBLE(-1)", "MULTINOMIAL(0,0)",
+    ])
+    return [data, calc], []
+
+
 WORKBOOKS = {
     "refs": refs_workbook,
     "text_dates_lookup": text_dates_lookup_workbook,
@@ -680,6 +743,7 @@ WORKBOOKS = {
     "edges": edges_workbook,
     "lookup_info": lookup_info_workbook,
     "dates1904": dates1904_workbook,
+    "functions": functions_workbook,
 }
 
 
