@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 #include "vorlane/functions/recalculation.hpp"
 #include "vorlane/functions/registry.hpp"
 

@@ -7,7 +7,7 @@
 
 #include "vorlane/core/value.hpp"
 #include "vorlane/functions/distributions.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 #include "vorlane/functions/order_stats.hpp"
 #include "vorlane/functions/registry.hpp"
 #include "vorlane/functions/regression.hpp"

@@ -4,7 +4,7 @@
 
 #include "engine_test_support.hpp"
 #include "vorlane/engine/families.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 
 using namespace enginetest;
 using eng::CommandError;

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "vorlane/functions/args.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::info_impl {
 

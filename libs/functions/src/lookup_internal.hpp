@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::lookup_impl {
 

@@ -18,7 +18,7 @@
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 #include "vorlane/functions/registry.hpp"
 
 namespace vorlane::functions::fntest {

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "vorlane/functions/distributions.hpp"
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions {
 namespace {

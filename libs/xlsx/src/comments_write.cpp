@@ -8,7 +8,7 @@
 #include "drawing_standins.hpp"
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/sheet_objects_write.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 
 namespace vorlane::xlsx {

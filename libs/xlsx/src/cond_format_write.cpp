@@ -8,7 +8,7 @@
 #include "vorlane/xlsx/cond_formats.hpp"
 #include "vorlane/xlsx/formula_text.hpp"
 #include "vorlane/xlsx/style_elements_write.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 
 namespace vorlane::xlsx {

@@ -9,7 +9,7 @@
 #include "vorlane/xlsx/cond_formats.hpp"
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/formula_text.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 
 namespace vorlane::xlsx {

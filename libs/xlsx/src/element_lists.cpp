@@ -4,7 +4,7 @@
 
 #include "vorlane/core/numtext.hpp"
 #include "vorlane/core/utf8.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 
 namespace vorlane::xlsx {
 

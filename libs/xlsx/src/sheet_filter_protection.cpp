@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "vorlane/xlsx/auto_filter_write.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 #include "vorlane/xlsx/xml_write.hpp"
 
 namespace vorlane::xlsx {

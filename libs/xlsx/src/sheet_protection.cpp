@@ -3,7 +3,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 
 namespace vorlane::xlsx {
 

@@ -5,7 +5,7 @@
 
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/formula/printer.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 #include "vorlane/xlsx/xlsx_writer.hpp"
 #include "vorlane/xlsx/formula_text.hpp"
 #include "vorlane/xlsx/sheet_filter_protection.hpp"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vorlane/xlsx/worksheet_read.hpp"
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 
 using namespace vorlane;
 using namespace vorlane::xlsx;

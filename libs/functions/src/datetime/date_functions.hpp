@@ -3,7 +3,7 @@
 #include <span>
 
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::datetime {
 

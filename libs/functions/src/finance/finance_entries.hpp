@@ -2,7 +2,7 @@
 // The financial builder's entries, kept beside their implementations.
 #include <vector>
 
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::finance {
 

@@ -2,7 +2,7 @@
 // The implementations of the forecast table.
 #include <span>
 
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::ets {
 

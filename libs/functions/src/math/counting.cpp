@@ -6,7 +6,7 @@
 #include "vorlane/functions/args.hpp"
 #include "vorlane/functions/conditional.hpp"
 #include "vorlane/functions/math.hpp"
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions {
 

@@ -2,7 +2,7 @@
 // Acklam's approximation refined with two Halley steps, and the discrete probabilities.
 #include "vorlane/functions/distributions.hpp"
 
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions {
 

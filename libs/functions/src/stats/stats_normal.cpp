@@ -6,7 +6,7 @@
 #include "stats/stats_functions.hpp"
 #include "vorlane/functions/args.hpp"
 #include "vorlane/functions/distributions.hpp"
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions::stats {
 

@@ -7,7 +7,7 @@
 #include "stats/stats_functions.hpp"
 #include "vorlane/functions/distributions.hpp"
 #include "vorlane/functions/order_stats.hpp"
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions::stats {
 

@@ -12,7 +12,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/core/value.hpp"
 #include "vorlane/functions/args.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions::text {
 

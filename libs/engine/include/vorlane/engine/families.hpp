@@ -16,7 +16,7 @@ std::vector<CommandSpec> build_data_command_table();       // 6  src/cmd/data.cp
 std::vector<CommandSpec> build_formulas_command_table();   // 7  src/cmd/formulas.cpp
 std::vector<CommandSpec> build_review_command_table();     // 8  src/cmd/review.cpp
 std::vector<CommandSpec> build_view_command_table();       // 9  src/cmd/view.cpp
-std::vector<CommandSpec> build_inspect_command_table();    // 10 src/cmd/inspect.cpp
+std::vector<CommandSpec> build_inspect_command_table();    // 10 src/cmd/examine.cpp
 std::vector<CommandSpec> build_extra_command_table();      // 11 src/cmd/extra.cpp
 std::vector<CommandSpec> build_draw_command_table();       // 12 src/cmd/draw.cpp
 std::vector<CommandSpec> build_spelling_command_table();   // 13 src/cmd/spelling.cpp

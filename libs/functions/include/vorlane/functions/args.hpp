@@ -9,7 +9,7 @@
 
 #include "vorlane/core/rc.hpp"
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

@@ -16,7 +16,7 @@
 #include <cstdint>
 
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "vorlane/functions/args.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "vorlane/core/value.hpp"
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

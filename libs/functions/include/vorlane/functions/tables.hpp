@@ -3,7 +3,7 @@
 // entries in a fixed order; each lives in its own source file.
 #include <vector>
 
-#include "vorlane/functions/function_spec.hpp"
+#include "vorlane/functions/function_entry.hpp"
 
 namespace vorlane::functions {
 

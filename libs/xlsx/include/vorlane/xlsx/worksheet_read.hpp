@@ -99,7 +99,7 @@ void read_breaks(const XmlElement& e, bool rows, model::Sheet& sheet);
 
 // ---------------------------------------------------------------- protection
 
-// Attribute names are formed with prefixed_attr_name (write_pieces.hpp): the
+// Attribute names are formed with prefixed_attr_name (write_fragments.hpp): the
 // workbook's protection uses the prefix "workbook".
 std::optional<core::PasswordHash> read_password_hash_attrs(const XmlElement& e, std::string_view prefix);
 std::optional<model::SheetProtection> read_sheet_protection(const XmlElement& e);

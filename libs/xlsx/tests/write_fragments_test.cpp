@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 
 using namespace vorlane;
 using namespace vorlane::xlsx;

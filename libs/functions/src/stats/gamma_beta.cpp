@@ -1,6 +1,6 @@
 // Log-gamma by exact log-factorials and the Lanczos series (g = 7, nine terms);
 // incomplete gamma and beta by series and modified-Lentz continued fractions.
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 #include <cmath>
 #include <limits>

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "vorlane/functions/special.hpp"
+#include "vorlane/functions/gamma_beta.hpp"
 
 namespace vorlane::functions {
 namespace {

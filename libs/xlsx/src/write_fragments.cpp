@@ -1,4 +1,4 @@
-#include "vorlane/xlsx/write_pieces.hpp"
+#include "vorlane/xlsx/write_fragments.hpp"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "vorlane/engine/cell_text.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 #include "vorlane/engine/json_records.hpp"
 #include "vorlane/engine/params.hpp"
 #include "vorlane/engine/style_json.hpp"

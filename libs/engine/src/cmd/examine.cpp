@@ -1,6 +1,6 @@
 // The read commands: none is journaled, none records undo, none changes anything.
 #include "vorlane/engine/families.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 #include "vorlane/engine/registry.hpp"
 
 namespace vorlane::engine {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine_test_support.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 #include "vorlane/engine/style_json.hpp"
 
 using namespace enginetest;

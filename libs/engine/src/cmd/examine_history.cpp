@@ -1,5 +1,5 @@
 #include "vorlane/core/utf8.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 #include "vorlane/engine/labels.hpp"
 #include "vorlane/engine/params.hpp"
 #include "vorlane/engine/registry.hpp"

@@ -2,7 +2,7 @@
 #include <fmt/format.h>
 
 #include "../text_util.hpp"
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 #include "vorlane/engine/json_records.hpp"
 #include "vorlane/engine/labels.hpp"
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <unordered_set>
 
-#include "vorlane/engine/inspect.hpp"
+#include "vorlane/engine/examine.hpp"
 
 namespace vorlane::engine {
 namespace {
