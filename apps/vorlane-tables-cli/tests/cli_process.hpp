@@ -25,6 +25,7 @@ struct Proc {
 struct RunOptions {
   std::filesystem::path cwd;  // empty: the test's own working directory
   int stdout_fd = -1;         // given: the program writes there instead of a capture pipe
+  int stdin_fd = -1;          // given: the program reads it; else /dev/null
 };
 
 inline std::string slurp(const std::filesystem::path& p) {
@@ -38,7 +39,8 @@ inline Proc run_cli(const std::vector<std::string>& args, const RunOptions& opt 
   if (::pipe2(err_pipe, O_CLOEXEC) != 0) return {};
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+  if (opt.stdin_fd >= 0) posix_spawn_file_actions_adddup2(&fa, opt.stdin_fd, 0);
+  else posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&fa, opt.stdout_fd >= 0 ? opt.stdout_fd : out_pipe[1], 1);
   posix_spawn_file_actions_adddup2(&fa, err_pipe[1], 2);
   if (!opt.cwd.empty()) posix_spawn_file_actions_addchdir_np(&fa, opt.cwd.c_str());
