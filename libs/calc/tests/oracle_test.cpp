@@ -12,10 +12,10 @@
 namespace vorlane::calc::testing {
 namespace {
 
+// A copy of the table agreed by LibreOffice and Gnumeric, kept with the tests so CI runs it.
 std::string oracle_path() {
-  for (const char* p : {VORLANE_SOURCE_ROOT "/../../shared/oracle/formulas.tsv", "/work/shared/oracle/formulas.tsv"})
-    if (std::ifstream(p)) return p;
-  return "";
+  const char* p = VORLANE_TEST_DATA "/oracle_formulas.tsv";
+  return std::ifstream(p) ? p : "";
 }
 
 // Rows where this system deliberately answers otherwise, with its own answer.
