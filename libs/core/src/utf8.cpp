@@ -135,17 +135,18 @@ std::string to_upper(std::string_view s) {
   return from_icu(u);
 }
 
-int lower_code_points(char32_t cp, char32_t out[3]) noexcept {
-  if (cp < 0x80) {
-    out[0] = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
-    return 1;
-  }
+namespace {
+
+using CaseMapFn = int32_t (*)(UChar*, int32_t, const UChar*, int32_t, const char*, UErrorCode*);
+
+// Full case mapping of one character through ICU; the character itself when ICU fails.
+int map_code_point(char32_t cp, CaseMapFn map, char32_t out[3]) noexcept {
   UChar src[2];
   int32_t srcLen = 0;
   U16_APPEND_UNSAFE(src, srcLen, static_cast<UChar32>(cp));
   UChar dst[8];
   UErrorCode err = U_ZERO_ERROR;
-  int32_t len = u_strToLower(dst, 8, src, srcLen, "", &err);
+  int32_t len = map(dst, 8, src, srcLen, "", &err);
   if (U_FAILURE(err) || len <= 0 || len > 8) {
     out[0] = cp;
     return 1;
@@ -160,29 +161,22 @@ int lower_code_points(char32_t cp, char32_t out[3]) noexcept {
   return n;
 }
 
+}  // namespace
+
+int lower_code_points(char32_t cp, char32_t out[3]) noexcept {
+  if (cp < 0x80) {
+    out[0] = (cp >= 'A' && cp <= 'Z') ? cp + 32 : cp;
+    return 1;
+  }
+  return map_code_point(cp, u_strToLower, out);
+}
+
 int upper_code_points(char32_t cp, char32_t out[3]) noexcept {
   if (cp < 0x80) {
     out[0] = (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
     return 1;
   }
-  UChar src[2];
-  int32_t srcLen = 0;
-  U16_APPEND_UNSAFE(src, srcLen, static_cast<UChar32>(cp));
-  UChar dst[8];
-  UErrorCode err = U_ZERO_ERROR;
-  int32_t len = u_strToUpper(dst, 8, src, srcLen, "", &err);
-  if (U_FAILURE(err) || len <= 0 || len > 8) {
-    out[0] = cp;
-    return 1;
-  }
-  int n = 0;
-  int32_t i = 0;
-  while (i < len && n < 3) {
-    UChar32 c;
-    U16_NEXT(dst, i, len, c);
-    out[n++] = static_cast<char32_t>(c);
-  }
-  return n;
+  return map_code_point(cp, u_strToUpper, out);
 }
 
 std::vector<CodePointRange> char_set_ranges(CharSet set, bool complement) {
