@@ -39,17 +39,7 @@ Value text_of_value(const Value& value, const Value& format, bool date1904) {
 
 Value text_elementwise(const Value& value, const Value& format, bool date1904) {
   if (!value.is_array() && !format.is_array()) return text_of_value(value, format, date1904);
-  BroadcastShape shape;
-  shape.add(value);
-  shape.add(format);
-  core::Array out;
-  out.rows = shape.rows;
-  out.cols = shape.cols;
-  out.data.reserve(shape.rows * shape.cols);
-  for (std::uint64_t i = 0; i < shape.rows; ++i)
-    for (std::uint64_t j = 0; j < shape.cols; ++j)
-      out.data.push_back(text_of_value(broadcast_at(value, i, j), broadcast_at(format, i, j), date1904));
-  return Value::array(std::move(out));
+  return broadcast_pair(value, format, [&](const Value& v, const Value& f) { return text_of_value(v, f, date1904); });
 }
 
 core::Rc<core::Array> value_as_array(Value v) {

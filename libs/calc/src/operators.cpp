@@ -174,17 +174,8 @@ const Value& broadcast_at(const Value& v, std::uint64_t i, std::uint64_t j) noex
 
 Value binary_op_value(BinaryOp op, Value left, Value right, bool date1904) {
   if (!left.is_array() && !right.is_array()) return binary_op_scalar(op, left, right, date1904);
-  BroadcastShape shape;
-  shape.add(left);
-  shape.add(right);
-  core::Array out;
-  out.rows = shape.rows;
-  out.cols = shape.cols;
-  out.data.reserve(shape.rows * shape.cols);
-  for (std::uint64_t i = 0; i < shape.rows; ++i)
-    for (std::uint64_t j = 0; j < shape.cols; ++j)
-      out.data.push_back(binary_op_scalar(op, broadcast_at(left, i, j), broadcast_at(right, i, j), date1904));
-  return Value::array(std::move(out));
+  return broadcast_pair(left, right,
+                        [&](const Value& l, const Value& r) { return binary_op_scalar(op, l, r, date1904); });
 }
 
 }  // namespace vorlane::calc

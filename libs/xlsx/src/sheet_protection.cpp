@@ -3,6 +3,7 @@
 #include "vorlane/core/utf8.hpp"
 #include "vorlane/xlsx/element_lists.hpp"
 #include "vorlane/xlsx/worksheet_read.hpp"
+#include "vorlane/xlsx/text_helpers.hpp"
 #include "vorlane/xlsx/write_fragments.hpp"
 
 namespace vorlane::xlsx {
@@ -11,20 +12,9 @@ namespace {
 
 // Four hexadecimal digits at most in value; "+" allowed in front.
 std::optional<std::uint16_t> parse_legacy_hash(std::string_view s) noexcept {
-  s = core::utf8::trim(s);
-  if (s.starts_with('+')) s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  std::uint32_t v = 0;
-  for (char c : s) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
-    v = v * 16 + std::uint32_t(d);
-    if (v > 0xFFFF) return std::nullopt;
-  }
-  return std::uint16_t(v);
+  const auto v = parse_hex_u32(core::utf8::trim(s));
+  if (!v || *v > 0xFFFF) return std::nullopt;
+  return std::uint16_t(*v);
 }
 
 // The permission flags are written as "protected" attributes: "0" allows the action.

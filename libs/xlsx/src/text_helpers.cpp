@@ -55,4 +55,20 @@ std::vector<std::pair<std::string, std::string>> path_segments_with_escapes(cons
   return out;
 }
 
+std::optional<std::uint32_t> parse_hex_u32(std::string_view s) noexcept {
+  if (s.starts_with('+')) s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : s) {
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+    else return std::nullopt;
+    v = v * 16 + std::uint64_t(d);
+    if (v > 0xFFFFFFFFu) return std::nullopt;
+  }
+  return std::uint32_t(v);
+}
+
 }  // namespace vorlane::xlsx

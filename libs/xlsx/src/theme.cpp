@@ -7,6 +7,8 @@
 
 #include "vorlane/xlsx/xml_write.hpp"
 
+#include "vorlane/xlsx/text_helpers.hpp"
+
 namespace vorlane::xlsx {
 
 namespace {
@@ -28,24 +30,6 @@ constexpr std::array<Slot, 12> kSlots = {{{"dk1", 1},
                                           {"accent6", 9},
                                           {"hlink", 10},
                                           {"folHlink", 11}}};
-
-// Hexadecimal with an optional "+"; leading zeros beyond eight digits are fine
-// as long as the value fits in 32 bits.
-std::optional<std::uint32_t> parse_hex_u32(std::string_view s) noexcept {
-  if (s.starts_with('+')) s.remove_prefix(1);
-  if (s.empty()) return std::nullopt;
-  std::uint64_t v = 0;
-  for (char c : s) {
-    int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return std::nullopt;
-    v = v * 16 + std::uint64_t(d);
-    if (v > 0xFFFFFFFFu) return std::nullopt;
-  }
-  return std::uint32_t(v);
-}
 
 std::optional<std::uint32_t> slot_color(const XmlElement& slot) {
   if (const XmlElement* srgb = xml_child(slot, "srgbClr"); srgb && xml_attr(*srgb, "val")) {

@@ -78,6 +78,21 @@ struct BroadcastShape {
 // The element of an operand at (i, j) of a broadcast result.
 const core::Value& broadcast_at(const core::Value& v, std::uint64_t i, std::uint64_t j) noexcept;
 
+// The array of f(a element, b element) over the broadcast shape of two operands.
+template <class F>
+core::Value broadcast_pair(const core::Value& a, const core::Value& b, F&& f) {
+  BroadcastShape shape;
+  shape.add(a);
+  shape.add(b);
+  core::Array out;
+  out.rows = shape.rows;
+  out.cols = shape.cols;
+  out.data.reserve(shape.rows * shape.cols);
+  for (std::uint64_t i = 0; i < shape.rows; ++i)
+    for (std::uint64_t j = 0; j < shape.cols; ++j) out.data.push_back(f(broadcast_at(a, i, j), broadcast_at(b, i, j)));
+  return core::Value::array(std::move(out));
+}
+
 // ---------------------------------------------------------------- templates
 
 namespace detail {

@@ -1,5 +1,7 @@
 #pragma once
 // Small text helpers shared by the workbook readers and writers.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,6 +11,10 @@ namespace vorlane::xlsx {
 
 // The text without the "{" and "}" characters at either end ("{{a}b}}" gives "a}b").
 std::string_view trim_braces(std::string_view s) noexcept;
+
+// Hexadecimal with an optional "+"; leading zeros beyond eight digits are fine
+// as long as the value fits in 32 bits.
+std::optional<std::uint32_t> parse_hex_u32(std::string_view s) noexcept;
 
 // The text without its "$" characters.
 std::string strip_dollar_signs(std::string_view s);
