@@ -70,13 +70,7 @@ const Value& value_or_empty(std::span<const Value> values, std::size_t i) {
 }
 
 bool texts_equal_ignore_case(std::string_view a, std::string_view b) {
-  core::LowercaseChars x(a), y(b);
-  for (;;) {
-    auto p = x.next_lowercase_char();
-    auto q = y.next_lowercase_char();
-    if (p != q) return false;
-    if (!p) return true;
-  }
+  return core::compare_text_ignore_case(a, b) == core::Ordering::Equal;
 }
 
 }  // namespace
